@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace pager {
+
+// The user as the program's logic meets them: modal message boxes with the
+// program's exact texts. The window implements it with real message boxes;
+// tests answer with a scripted user that records every text.
+class UserPrompts {
+public:
+    virtual ~UserPrompts() = default;
+    // An input error or a failure: exclamation icon, OK button.
+    virtual void warning(const std::string& text) = 0;
+    // A result or a note: no icon, OK button.
+    virtual void information(const std::string& text) = 0;
+    // A question with OK and Cancel, no icon; true for OK.
+    virtual bool okCancel(const std::string& text) = 0;
+    // A question with Yes and No; true for Yes.
+    virtual bool yesNo(const std::string& text) = 0;
+};
+
+} // namespace pager

@@ -1,0 +1,2 @@
+#pragma once
+// Adapters to the machine. Each adapter has its own header next to this one.
