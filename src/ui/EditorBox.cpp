@@ -1,0 +1,69 @@
+#include "ui/EditorBox.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace pager {
+
+bool isFocusChangeFromAnotherWindow(const QEvent* event)
+{
+    const auto reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
+EditorBox::EditorBox(QLineEdit* box, QWidget* focusTarget, Handlers handlers)
+    : QObject(box), m_box(box), m_focusTarget(focusTarget), m_handlers(std::move(handlers))
+{
+    box->installEventFilter(this);
+}
+
+bool EditorBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_box)
+        return false;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (!isFocusChangeFromAnotherWindow(event)) {
+            m_box->clear();
+            m_keyPressSeen = false;
+        }
+        return false;
+    case QEvent::FocusOut:
+        if (!isFocusChangeFromAnotherWindow(event) && m_handlers.lostFocus)
+            m_handlers.lostFocus();
+        return false;
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        m_keyPressSeen = true;
+        if (m_handlers.keyPressed)
+            m_handlers.keyPressed();
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (m_focusTarget)
+                m_focusTarget->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        const QString text = key->text();
+        if (m_handlers.mapKey && !text.isEmpty() && text.at(0).isPrint()) {
+            const QString mapped = m_handlers.mapKey(text);
+            if (mapped != text) {
+                if (!mapped.isEmpty())
+                    m_box->insert(mapped);
+                return true;
+            }
+        }
+        return false;
+    }
+    case QEvent::KeyRelease:
+        // A release without its press here is the tail of a key that brought
+        // the focus in (Tab); acting on it would overwrite the stored value
+        // with the box's emptied text.
+        if (m_keyPressSeen && !static_cast<QKeyEvent*>(event)->isAutoRepeat() && m_handlers.keyUp)
+            m_handlers.keyUp();
+        return false;
+    default:
+        return false;
+    }
+}
+
+} // namespace pager

@@ -1,0 +1,136 @@
+#include "ui/FieldBinding.h"
+
+#include "codecs/Alerts.h"
+#include "core/FieldTag.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVariant>
+
+namespace pager {
+
+namespace {
+
+constexpr int kExternalPhraseEnable = 6;
+constexpr int kFirstCapcodeEnable = 10; // chkCtl(10..13): capcodes 1 to 4
+constexpr int kFirstToneBox = 104;      // chkCtl(104 + 10k): "Tone Of Fun. Bit" of row k
+constexpr int kFirstVibrateBox = 103;   // chkCtl(103 + 10k): "Vibrate Then Beep" of row k
+constexpr int kFirstTuneList = 2;       // cboMusicType(2 + k)
+constexpr int kFirstLengthBox = 4;      // txtMusicLen(4 + k)
+constexpr int kRows = 4;
+constexpr char kToneQuestion[] = "The Music Type will change to Tone 1 ! Are you sure ?";
+
+std::optional<FieldTag> tagOf(const QWidget* control)
+{
+    return parseFieldTag(control->property("tag").toString().toStdString());
+}
+
+} // namespace
+
+FieldBinding::FieldBinding(Form1Context& context) : m_c(context)
+{
+    for (auto [index, box] : m_c.w.chkCtl)
+        QObject::connect(box, &QCheckBox::toggled, box, [this, i = index] { onCheckBox(i); });
+    for (auto [index, list] : m_c.w.cboCtl)
+        QObject::connect(list, &QComboBox::currentIndexChanged, list, [this, i = index] { onList(i); });
+    for (auto [index, list] : m_c.w.cboMusicType)
+        QObject::connect(list, &QComboBox::currentIndexChanged, list,
+                         [this, row = index - kFirstTuneList] { onTuneList(row); });
+}
+
+void FieldBinding::refreshBoundControls()
+{
+    for (QWidget* control : m_c.w.controls) {
+        const auto tag = tagOf(control);
+        if (!tag)
+            continue;
+        const int value = m_c.state.image.GetField(tag->address, tag->bit, tag->width);
+        if (tag->isCheckBox()) {
+            if (auto* box = qobject_cast<QCheckBox*>(control))
+                box->setChecked(value != 0);
+        } else if (tag->isList()) {
+            if (auto* list = qobject_cast<QComboBox*>(control))
+                list->setCurrentIndex(value < list->count() ? value : -1);
+        }
+    }
+}
+
+void FieldBinding::read_MusicType()
+{
+    // A code that matches no tune leaves the list blank and the byte as it is.
+    for (auto [index, list] : m_c.w.cboMusicType)
+        list->setCurrentIndex(tuneListIndex(m_c.state.image, index - kFirstTuneList));
+}
+
+void FieldBinding::storeTagged(QWidget* control, int value)
+{
+    if (const auto tag = tagOf(control))
+        m_c.state.image.SetField(tag->address, tag->bit, value, tag->width);
+}
+
+void FieldBinding::onCheckBox(int index)
+{
+    QCheckBox* box = m_c.w.chkCtl.at(index);
+    storeTagged(box, box->isChecked() ? 1 : 0);
+    updatePhraseBoxes();
+    if (index >= kFirstCapcodeEnable && index < kFirstCapcodeEnable + kRows)
+        updateCapcodeRow(index - kFirstCapcodeEnable);
+    for (int row = 0; row < kRows; ++row)
+        if (index == kFirstToneBox + 10 * row)
+            onToneBox(row);
+}
+
+void FieldBinding::onList(int index)
+{
+    QComboBox* list = m_c.w.cboCtl.at(index);
+    const auto tag = tagOf(list);
+    const int position = list->currentIndex();
+    // A position outside the field (no selection) stores nothing.
+    if (tag && position >= 0 && position < (1 << tag->width))
+        storeTagged(list, position);
+}
+
+void FieldBinding::onTuneList(int row)
+{
+    selectTune(m_c.state.image, row, m_c.w.cboMusicType.at(kFirstTuneList + row)->currentIndex());
+}
+
+void FieldBinding::updatePhraseBoxes()
+{
+    const bool enabled = m_c.w.chkCtl.at(kExternalPhraseEnable)->isChecked();
+    for (QLineEdit* box : m_c.w.txtPhrase)
+        box->setEnabled(enabled);
+    for (QLabel* label : m_c.w.lblPhrase)
+        label->setEnabled(enabled);
+}
+
+void FieldBinding::updateCapcodeRow(int row)
+{
+    const bool on = m_c.w.chkCtl.at(kFirstCapcodeEnable + row)->isChecked();
+    QCheckBox* tone = m_c.w.chkCtl.at(kFirstToneBox + 10 * row);
+    m_c.w.txtMusicLen.at(kFirstLengthBox + row)->setEnabled(on);
+    m_c.w.chkCtl.at(kFirstVibrateBox + 10 * row)->setEnabled(on);
+    tone->setEnabled(on);
+    m_c.w.cboMusicType.at(kFirstTuneList + row)->setEnabled(on && !tone->isChecked());
+}
+
+void FieldBinding::onToneBox(int row)
+{
+    QCheckBox* tone = m_c.w.chkCtl.at(kFirstToneBox + 10 * row);
+    QComboBox* tune = m_c.w.cboMusicType.at(kFirstTuneList + row);
+    if (!tone->isChecked()) {
+        tune->setEnabled(true);
+        return;
+    }
+    if (m_c.user.okCancel(kToneQuestion)) {
+        tune->setCurrentIndex(0);
+        tune->setEnabled(false);
+        onTuneList(row);
+    } else {
+        tone->setChecked(false); // runs this handler again for the untick
+    }
+}
+
+} // namespace pager

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "link/BoardStatusView.h"
+#include "link/MonitorTimer.h"
+#include "ui/Form1Context.h"
+#include "ui/Form1Widgets.h"
+#include "ui/ProportionalLayout.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace pager {
+
+class BoardLink;
+class FieldBinding;
+class FrequencyEditor;
+class PhraseCalledBox;
+class IdentityEditors;
+class AlertEditors;
+class PhraseEditors;
+
+// The programmer's main window: three pages of editors over the pager image,
+// Modify and Write Modes, menus, the status line and the presence monitor's
+// timer.
+class Form1 : public QMainWindow, public MonitorTimer, public BoardStatusView {
+    Q_OBJECT
+public:
+    Form1(AppState& state, UserPrompts& user, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // The link to the board and the presence monitor's tick, set before load().
+    void attachLink(BoardLink* link, std::function<void()> monitorTick);
+
+    // The start-up sequence: constant tables, default image, band 137-175MHz,
+    // one board search, then the presence monitor. Runs before the first show.
+    void load();
+
+    // Full editor refresh from the image.
+    void init_ctl();
+
+    Form1Widgets& widgets() { return m_w; }
+    const AppState& state() const { return m_state; }
+    QTimer& timer1() { return m_timer1; }
+
+    // MonitorTimer
+    void start() override { m_timer1.start(); }
+    void stop() override { m_timer1.stop(); }
+    // BoardStatusView
+    void showConnected() override;
+    void showDisconnected() override;
+
+signals:
+    // Closing the window or "Exit": the program ends at once.
+    void programEnded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void wirePages();
+    void wireModes();
+    void wireMenus();
+    void showPage(int page);
+    void setEditorsEnabled(bool enabled);
+    void focusBackground();
+    void endProgram();
+
+    AppState& m_state;
+    UserPrompts& m_user;
+    Form1Widgets m_w;
+    Form1Context m_context;
+    ProportionalLayout m_layout;
+    QTimer m_timer1; // presence monitor, 2000 ms
+    BoardLink* m_link = nullptr;
+    std::function<void()> m_monitorTick;
+    bool m_ended = false;
+
+    std::unique_ptr<FieldBinding> m_binding;
+    std::unique_ptr<FrequencyEditor> m_frequency;
+    std::unique_ptr<PhraseCalledBox> m_phraseCalled;
+    std::unique_ptr<IdentityEditors> m_identity;
+    std::unique_ptr<AlertEditors> m_alerts;
+    std::unique_ptr<PhraseEditors> m_phrases;
+};
+
+} // namespace pager

@@ -1,0 +1,67 @@
+#include "ui/IdentityEditors.h"
+
+#include "codecs/Identity.h"
+#include "ui/EditorBox.h"
+#include "ui/EditorGroup.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace pager {
+
+IdentityEditors::IdentityEditors(Form1Context& context) : m_c(context)
+{
+    for (int slot = 0; slot < kCapcodeSlots; ++slot) {
+        QLineEdit* box = m_c.w.txtAddr[slot];
+        new EditorBox(box, m_c.background(),
+                      {.mapKey = {},
+                       .keyPressed = {},
+                       .keyUp =
+                           [this, box, slot] {
+                               reportEdit(m_c, enterCapcode(m_c.state.image, slot, box->text().toStdString()), box,
+                                          [this] { read_capcode(); });
+                           },
+                       .lostFocus = [this] { read_capcode(); }});
+    }
+    QLineEdit* pass = m_c.w.txtPass;
+    new EditorBox(pass, m_c.background(),
+                  {.mapKey = {},
+                   .keyPressed = {},
+                   .keyUp =
+                       [this, pass] {
+                           reportEdit(m_c, enterPassword(m_c.state.image, pass->text().toStdString()), pass,
+                                      [this] { read_pass(); });
+                       },
+                   .lostFocus = [this] { read_pass(); }});
+
+    QObject::connect(m_c.w.chkPass, &QCheckBox::toggled, m_c.w.chkPass,
+                     [this](bool on) { setPasswordModification(m_c.state.image, on); });
+    QObject::connect(m_c.w.optAuto1, &QCheckBox::toggled, m_c.w.optAuto1,
+                     [this](bool on) { m_c.state.autoIncrement1 = on; });
+    QObject::connect(m_c.w.optAuto2, &QCheckBox::toggled, m_c.w.optAuto2,
+                     [this](bool on) { m_c.state.autoIncrement2 = on; });
+}
+
+void IdentityEditors::read_capcode()
+{
+    for (int slot = 0; slot < kCapcodeSlots; ++slot)
+        m_c.w.txtAddr[slot]->setText(QString::fromStdString(capcodeText(m_c.state.image, slot)));
+}
+
+void IdentityEditors::read_pass()
+{
+    m_c.w.txtPass->setText(QString::fromStdString(passwordText(m_c.state.image)));
+}
+
+void IdentityEditors::read_SN()
+{
+    const std::string serial = serialText(m_c.state.image);
+    m_c.w.textSN->setText(QString::fromLatin1(serial.data(), static_cast<qsizetype>(serial.size())));
+}
+
+void IdentityEditors::refreshPasswordFlag()
+{
+    m_c.w.chkPass->setChecked(passwordModificationOn(m_c.state.image));
+}
+
+} // namespace pager

@@ -1,0 +1,42 @@
+#include "ui/PhraseEditors.h"
+
+#include "codecs/Phrases.h"
+#include "ui/EditorBox.h"
+#include "ui/EditorGroup.h"
+
+#include <QLineEdit>
+
+namespace pager {
+
+namespace {
+QString mapKey(const QString& typed)
+{
+    if (typed.size() != 1 || typed.at(0).unicode() > 0x7F)
+        return typed; // not in the table in any case; the key release refuses it
+    return QString(QChar::fromLatin1(mapPhraseKey(typed.at(0).toLatin1())));
+}
+} // namespace
+
+PhraseEditors::PhraseEditors(Form1Context& context) : m_c(context)
+{
+    for (int phrase = 0; phrase < kPhraseCount; ++phrase) {
+        QLineEdit* box = m_c.w.txtPhrase[phrase];
+        new EditorBox(box, m_c.background(),
+                      {.mapKey = mapKey,
+                       .keyPressed = {},
+                       .keyUp =
+                           [this, box, phrase] {
+                               reportEdit(m_c, enterPhrase(m_c.state.image, phrase, box->text().toStdString()), box,
+                                          [this] { read_phrase(); });
+                           },
+                       .lostFocus = [this] { read_phrase(); }});
+    }
+}
+
+void PhraseEditors::read_phrase()
+{
+    for (int phrase = 0; phrase < kPhraseCount; ++phrase)
+        m_c.w.txtPhrase[phrase]->setText(QString::fromStdString(phraseText(m_c.state.image, phrase)));
+}
+
+} // namespace pager

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/AppState.h"
+#include "ui/QtUserPrompts.h"
+
+#include <memory>
+
+namespace pager {
+
+class BoardLink;
+class Form1;
+class PresenceMonitor;
+
+// The whole program put together for one kind of board: the program-wide
+// state, the user's message boxes, the main window and the link to the board.
+class Programmer {
+public:
+    // `user` answers the message boxes; the real program passes none and gets
+    // on-screen boxes.
+    explicit Programmer(LinkKind kind, UserPrompts* user = nullptr);
+    ~Programmer();
+
+    // Runs the start-up sequence and shows the window maximised.
+    void start();
+
+    Form1& window() { return *m_window; }
+    AppState& state() { return m_state; }
+
+private:
+    struct LinkParts;
+
+    AppState m_state;
+    QtUserPrompts m_screenPrompts;
+    UserPrompts* m_user;
+    std::unique_ptr<Form1> m_window;
+    std::unique_ptr<LinkParts> m_link;
+};
+
+} // namespace pager

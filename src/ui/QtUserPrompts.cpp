@@ -1,0 +1,41 @@
+#include "ui/QtUserPrompts.h"
+
+#include <QMessageBox>
+
+namespace pager {
+
+namespace {
+int showBox(QWidget* parent, const QString& title, QMessageBox::Icon icon, const std::string& text,
+            QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, title, QString::fromStdString(text), buttons, parent);
+    box.setDefaultButton(defaultButton);
+    return box.exec();
+}
+} // namespace
+
+void QtUserPrompts::warning(const std::string& text)
+{
+    showBox(m_parent, m_title, QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void QtUserPrompts::information(const std::string& text)
+{
+    showBox(m_parent, m_title, QMessageBox::NoIcon, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool QtUserPrompts::okCancel(const std::string& text)
+{
+    return showBox(m_parent, m_title, QMessageBox::NoIcon, text, QMessageBox::Ok | QMessageBox::Cancel,
+                   QMessageBox::Ok)
+        == QMessageBox::Ok;
+}
+
+bool QtUserPrompts::yesNo(const std::string& text)
+{
+    return showBox(m_parent, m_title, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No,
+                   QMessageBox::Yes)
+        == QMessageBox::Yes;
+}
+
+} // namespace pager

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/UserPrompts.h"
+
+#include <QPointer>
+#include <QString>
+
+class QWidget;
+
+namespace pager {
+
+// Message boxes on screen: the real user of the program.
+class QtUserPrompts final : public UserPrompts {
+public:
+    explicit QtUserPrompts(QString title) : m_title(std::move(title)) {}
+
+    void setParent(QWidget* parent) { m_parent = parent; }
+
+    void warning(const std::string& text) override;
+    void information(const std::string& text) override;
+    bool okCancel(const std::string& text) override;
+    bool yesNo(const std::string& text) override;
+
+private:
+    QString m_title;
+    QPointer<QWidget> m_parent;
+};
+
+} // namespace pager
