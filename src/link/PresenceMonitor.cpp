@@ -1,0 +1,67 @@
+#include "link/PresenceMonitor.h"
+
+#include "link/usb/BoardPortName.h"
+
+#include <algorithm>
+
+namespace pager {
+
+namespace {
+
+// Starts the timer again however the tick ends.
+class RestartOnExit {
+public:
+    explicit RestartOnExit(MonitorTimer& timer) : m_timer(timer) {}
+    ~RestartOnExit() { m_timer.start(); }
+    RestartOnExit(const RestartOnExit&) = delete;
+    RestartOnExit& operator=(const RestartOnExit&) = delete;
+
+private:
+    MonitorTimer& m_timer;
+};
+
+} // namespace
+
+PresenceMonitor::PresenceMonitor(AppState& state, BoardLink& link, PortList& ports, MonitorTimer& timer,
+                                 BoardStatusView& view)
+    : m_state(state), m_link(link), m_ports(ports), m_timer(timer), m_view(view)
+{
+}
+
+void PresenceMonitor::tick()
+{
+    m_timer.stop();
+    RestartOnExit restart(m_timer);
+
+    if (m_state.linkKind != LinkKind::Usb)
+        return;
+
+    const std::vector<std::string> entries = m_ports.ports();
+    const int count = static_cast<int>(entries.size());
+
+    bool found = false;
+    if (!m_state.hasBoard() && m_state.lastPortCount < count)
+        found = m_link.findBoard();
+    else
+        found = boardStillListed(entries);
+
+    if (found) {
+        m_view.showConnected();
+    } else {
+        m_state.boardPort.clear();
+        m_view.showDisconnected();
+    }
+    m_state.lastPortCount = count;
+}
+
+bool PresenceMonitor::boardStillListed(const std::vector<std::string>& entries) const
+{
+    if (!m_state.hasBoard())
+        return false;
+    return std::ranges::any_of(entries, [this](const std::string& entry) {
+        const auto boardPort = BoardPortOf(entry);
+        return boardPort && *boardPort == m_state.boardPort;
+    });
+}
+
+} // namespace pager

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/AppState.h"
+#include "link/BoardLink.h"
+#include "link/BoardStatusView.h"
+#include "link/MonitorTimer.h"
+#include "link/usb/PortList.h"
+
+namespace pager {
+
+// The board presence monitor: the main window calls tick() on every timeout
+// of its Timer1 (2000 ms). It never talks to a board it already knows; it only
+// checks that the board's port is still listed, and searches again only when
+// no board is known and more ports are listed than last time.
+class PresenceMonitor {
+public:
+    PresenceMonitor(AppState& state, BoardLink& link, PortList& ports, MonitorTimer& timer,
+                    BoardStatusView& view);
+
+    // Stops the timer, updates boardPort, lastPortCount and the status line and
+    // Pager menu (written on every tick), then starts the timer again. With the
+    // parallel-port board it only restarts the timer.
+    void tick();
+
+private:
+    bool boardStillListed(const std::vector<std::string>& entries) const;
+
+    AppState& m_state;
+    BoardLink& m_link;
+    PortList& m_ports;
+    MonitorTimer& m_timer;
+    BoardStatusView& m_view;
+};
+
+} // namespace pager

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/EepromImage.h"
+
+#include <chrono>
+#include <span>
+#include <string>
+
+namespace pager {
+
+// The serial port the programming board sits on, as the link needs it. One
+// port at a time; a port that fails (unplugged, vanished) stays failed until
+// it is closed and opened again: every operation then reports failure.
+class SerialPort {
+public:
+    virtual ~SerialPort() = default;
+
+    // Opens the port at `port` (a device path) with 9600 bit/s, 8 data bits,
+    // no parity, 1 stop bit and nothing else set. False when it cannot be
+    // opened; the port is then closed.
+    virtual bool open(const std::string& port) = 0;
+    // True while the port is open and usable (the line-status test).
+    virtual bool isOpen() const = 0;
+    // Discards everything waiting in the receive and the send buffer.
+    virtual bool discard() = 0;
+    // Sends the bytes; false on failure.
+    virtual bool write(std::span<const Byte> bytes) = 0;
+    // Number of received bytes not yet read; negative on failure.
+    virtual int bytesWaiting() = 0;
+    // Takes up to into.size() received bytes at once; the count taken, negative on failure.
+    virtual int read(std::span<Byte> into) = 0;
+    // Takes one received byte (0 to 255); -1 when nothing is waiting or on failure.
+    virtual int readByte() = 0;
+    // Closes the port if it is open; false when the port had failed.
+    virtual bool close() = 0;
+
+    // Lets window events run until more bytes arrive, the port fails, or
+    // `maxWait` has passed, whichever comes first. Never spins a core.
+    virtual void waitForBytes(std::chrono::milliseconds maxWait) = 0;
+};
+
+} // namespace pager

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/AppState.h"
+#include "core/UserPrompts.h"
+#include "link/BoardLink.h"
+#include "link/EventPump.h"
+#include "link/MonitorTimer.h"
+#include "link/usb/BoardExchanges.h"
+#include "link/usb/PortList.h"
+
+namespace pager {
+
+// The USB programming board: a serial port on which the board answers a BoardQuery.
+class UsbBoardLink : public BoardLink {
+public:
+    UsbBoardLink(AppState& state, UserPrompts& user, MonitorTimer& timer, PortList& ports,
+                 BoardExchanges& exchanges, EventPump& pump);
+
+    // UsbFindBoard: probes the listed ports in order; the first that answers
+    // becomes the board's port. During the start-up search (startupProbe) it
+    // stops the monitor timer for its run, restarts it at the end and says
+    // "The Programmed Board is not responding!" when no port answered.
+    bool findBoard() override;
+
+private:
+    bool probe(const std::string& boardPort);
+
+    AppState& m_state;
+    UserPrompts& m_user;
+    MonitorTimer& m_timer;
+    PortList& m_ports;
+    BoardExchanges& m_exchanges;
+    EventPump& m_pump;
+};
+
+} // namespace pager

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "link/usb/SerialPort.h"
+
+#include <QPointer>
+#include <QSerialPort>
+
+namespace pager {
+
+// The board's serial port on QSerialPort: 9600 bit/s, 8 data bits, no parity,
+// 1 stop bit, nothing else set. A fresh QSerialPort is made for every open.
+//
+// The first read, write or resource error marks the port as failed and closes
+// it (a pulled board: on a pseudo-terminal Qt reports endless read errors and
+// never a resource error while isOpen() stays true). An operation the device
+// does not support (modem lines on a pseudo-terminal) is not a failure.
+class QSerialPortAdapter final : public SerialPort {
+public:
+    QSerialPortAdapter() = default;
+    ~QSerialPortAdapter() override;
+    QSerialPortAdapter(const QSerialPortAdapter&) = delete;
+    QSerialPortAdapter& operator=(const QSerialPortAdapter&) = delete;
+
+    bool open(const std::string& port) override;
+    bool isOpen() const override;
+    bool discard() override;
+    bool write(std::span<const Byte> bytes) override;
+    int bytesWaiting() override;
+    int read(std::span<Byte> into) override;
+    int readByte() override;
+    bool close() override;
+    void waitForBytes(std::chrono::milliseconds maxWait) override;
+
+private:
+    void onError(QSerialPort::SerialPortError error);
+    void release();
+
+    QPointer<QSerialPort> m_port;
+    bool m_failed = false;
+};
+
+} // namespace pager
