@@ -1,0 +1,247 @@
+#include "ui/Form1.h"
+
+#include "core/BandPreset.h"
+#include "core/DefaultImage.h"
+#include "core/SpinWait.h"
+#include "link/BoardLink.h"
+#include "ui/AlertEditors.h"
+#include "ui/FieldBinding.h"
+#include "ui/FrequencyEditor.h"
+#include "ui/IdentityEditors.h"
+#include "ui/PhraseCalledBox.h"
+#include "ui/PhraseEditors.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace pager {
+
+namespace {
+
+constexpr char kCaptionModel[] = "TQM07 V5.13";
+constexpr char kConnected[] = "  The Programmed Board Connect !";
+constexpr char kDisconnected[] = "  The Programmed Board Disconnect !";
+constexpr int kMonitorIntervalMs = 2000;
+
+QString windowCaption(LinkKind kind)
+{
+    return QString(kind == LinkKind::Usb ? "Zelk Ombrix USB " : "Zelk Ombrix ") + kCaptionModel;
+}
+
+// The prefixes of the editors that Modify Mode enables and Write Mode locks.
+bool isModeControlled(const QWidget* control)
+{
+    const QString prefix = control->objectName().left(3);
+    return prefix == QLatin1String("opt") || prefix == QLatin1String("txt") || prefix == QLatin1String("cbo")
+        || prefix == QLatin1String("chk");
+}
+
+// A shortcut of one of the window's menu items.
+bool isMenuShortcut(const QKeyEvent* key, const Form1Widgets& w)
+{
+    const QKeySequence pressed(key->keyCombination());
+    for (const QAction* action : {w.mnuOpen, w.mnuSave, w.mnuSA, w.mnuExit, w.mnuRead, w.mnuWrite, w.mnuVerify})
+        if (action && !action->shortcut().isEmpty() && action->shortcut() == pressed)
+            return true;
+    return false;
+}
+
+} // namespace
+
+Form1::Form1(AppState& state, UserPrompts& user, QWidget* parent)
+    : QMainWindow(parent), m_state(state), m_user(user), m_w(buildForm1Widgets(this)),
+      m_context{m_state, m_user, m_w, [this] { init_ctl(); }}
+{
+    setObjectName(QStringLiteral("Form1"));
+    m_binding = std::make_unique<FieldBinding>(m_context);
+    m_frequency = std::make_unique<FrequencyEditor>(m_context);
+    m_phraseCalled = std::make_unique<PhraseCalledBox>(m_context);
+    m_identity = std::make_unique<IdentityEditors>(m_context);
+    m_alerts = std::make_unique<AlertEditors>(m_context);
+    m_phrases = std::make_unique<PhraseEditors>(m_context);
+
+    m_timer1.setObjectName(QStringLiteral("Timer1"));
+    m_timer1.setInterval(kMonitorIntervalMs);
+    connect(&m_timer1, &QTimer::timeout, this, [this] {
+        if (m_monitorTick)
+            m_monitorTick();
+    });
+
+    wirePages();
+    wireModes();
+    wireMenus();
+
+    m_w.picTabBack->setMouseTracking(true);
+    m_w.picTabBack->installEventFilter(this);
+    // Menu shortcuts act before the focused box sees the key (Ctrl+A, Ctrl+X).
+    for (QWidget* control : m_w.controls)
+        if (qobject_cast<QLineEdit*>(control))
+            control->installEventFilter(this);
+}
+
+Form1::~Form1() = default;
+
+void Form1::attachLink(BoardLink* link, std::function<void()> monitorTick)
+{
+    m_link = link;
+    m_monitorTick = std::move(monitorTick);
+}
+
+void Form1::load()
+{
+    m_state.spinCount = calibrateSpin();
+    m_state.appFolder = QCoreApplication::applicationDirPath().toStdString();
+
+    // The design places hold for the design client size.
+    m_layout.record(m_w.controls, QSize(kDesignClientWidthTwips, kDesignClientHeightTwips));
+
+    m_state.refreshGuard = true;
+    m_w.Combo1->setCurrentIndex(0);
+    m_w.cboFirm->setCurrentIndex(0);
+    m_state.refreshGuard = false;
+
+    // Constant tables, the working image and the caption.
+    m_state.image = DefaultImage();
+    m_state.readBuffer = EepromImage();
+    setWindowTitle(windowCaption(m_state.linkKind));
+    m_w.lblMsg->setVisible(m_state.linkKind == LinkKind::Usb);
+
+    m_w.cboDefault->setCurrentIndex(kStartBand);
+
+    m_state.startupProbe = true;
+    m_state.imageJustLoaded = false;
+    if (m_link)
+        m_link->findBoard();
+    m_state.startupProbe = false;
+
+    m_state.currentTablePath = m_state.appFolder + "/default.tbl";
+    // Opening "default.tbl" arrives with the table files.
+
+    m_state.keepPagerSerial = true;
+    m_timer1.start();
+}
+
+void Form1::init_ctl()
+{
+    m_binding->refreshBoundControls();
+    m_alerts->refreshTimeLists();
+    m_identity->refreshPasswordFlag();
+    m_alerts->refreshBatterySaving();
+    m_frequency->read_freq();
+    m_identity->read_capcode();
+    m_identity->read_pass();
+    m_alerts->read_baud();
+    m_phrases->read_phrase();
+    m_phraseCalled->READ_CONTROL();
+    m_alerts->read_MusicLen();
+    m_binding->read_MusicType();
+    m_identity->read_SN();
+    m_state.refreshGuard = false;
+    m_state.frequencyErrorPending = false;
+}
+
+void Form1::showConnected()
+{
+    m_w.lblMsg->setText(kConnected);
+    m_w.lblMsg->setStyleSheet(QStringLiteral("color: rgb(0, 0, 0);"));
+    m_w.mnuPager->menuAction()->setEnabled(true);
+    for (QAction* item : {m_w.mnuRead, m_w.mnuWrite, m_w.mnuVerify})
+        item->setEnabled(true);
+}
+
+void Form1::showDisconnected()
+{
+    m_w.lblMsg->setText(kDisconnected);
+    m_w.lblMsg->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+    m_w.mnuPager->menuAction()->setEnabled(false);
+    for (QAction* item : {m_w.mnuRead, m_w.mnuWrite, m_w.mnuVerify})
+        item->setEnabled(false);
+}
+
+void Form1::wirePages()
+{
+    connect(m_w.EMoptCode, &QPushButton::clicked, this, [this] { showPage(0); });
+    connect(m_w.EMoptStatus, &QPushButton::clicked, this, [this] { showPage(1); });
+    connect(m_w.EMoptPhrase, &QPushButton::clicked, this, [this] { showPage(2); });
+}
+
+void Form1::showPage(int page)
+{
+    focusBackground();
+    const std::array<QPushButton*, 3> buttons{m_w.EMoptCode, m_w.EMoptStatus, m_w.EMoptPhrase};
+    const std::array<QWidget*, 3> pages{m_w.picSet1, m_w.picSet2, m_w.picSet3};
+    for (int i = 0; i < 3; ++i)
+        buttons[i]->setVisible(i != page);
+    pages[page]->raise();
+}
+
+void Form1::wireModes()
+{
+    connect(m_w.ModifyOpt, &QRadioButton::clicked, this, [this] {
+        if (m_w.ModifyOpt->isChecked())
+            setEditorsEnabled(true);
+    });
+    connect(m_w.WriteOpt, &QRadioButton::clicked, this, [this] {
+        if (m_w.WriteOpt->isChecked())
+            setEditorsEnabled(false);
+    });
+}
+
+void Form1::setEditorsEnabled(bool enabled)
+{
+    for (QWidget* control : m_w.controls)
+        if (isModeControlled(control))
+            control->setEnabled(enabled);
+}
+
+void Form1::wireMenus()
+{
+    connect(m_w.mnuExit, &QAction::triggered, this, &Form1::endProgram);
+}
+
+void Form1::focusBackground()
+{
+    m_w.picTabBack->setFocus(Qt::OtherFocusReason);
+}
+
+void Form1::endProgram()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    m_timer1.stop();
+    emit programEnded();
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    endProgram();
+    QMainWindow::closeEvent(event);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_w.picTabBack) {
+        if (event->type() == QEvent::MouseMove && !m_w.picTabBack->hasFocus())
+            focusBackground();
+        else if (event->type() == QEvent::Resize)
+            m_layout.apply(m_w.picTabBack->size());
+        return false;
+    }
+    if (event->type() == QEvent::ShortcutOverride && isMenuShortcut(static_cast<QKeyEvent*>(event), m_w)) {
+        event->ignore(); // leave the key to the menu's shortcut
+        return true;
+    }
+    return false;
+}
+
+} // namespace pager
