@@ -174,8 +174,9 @@ TEST_F(Form1Fixture, ChangingTheBandKeepsEveryOtherSetting)
     EXPECT_FALSE(w().Combo1->isVisible());
     EXPECT_TRUE(user.shown().empty());
     for (int a = 0; a < EepromImage::kSize; ++a) {
-        if (a < 48 || a > 61)
+        if (a < 48 || a > 61) {
             EXPECT_EQ(image().cell(a), before.cell(a)) << "address " << a;
+        }
     }
 
     w().cboDefault->setCurrentIndex(4); // back to 137-175MHz from 931 MHz: no message
