@@ -77,6 +77,7 @@ Form1::Form1(AppState& state, UserPrompts& user, QWidget* parent)
     });
 
     wirePages();
+    showPage(0);
     wireModes();
     wireMenus();
 
@@ -179,8 +180,12 @@ void Form1::showPage(int page)
     focusBackground();
     const std::array<QPushButton*, 3> buttons{m_w.EMoptCode, m_w.EMoptStatus, m_w.EMoptPhrase};
     const std::array<QWidget*, 3> pages{m_w.picSet1, m_w.picSet2, m_w.picSet3};
-    for (int i = 0; i < 3; ++i)
+    // The pages behind are hidden as well as covered, so that Tab never
+    // reaches an editor the user cannot see.
+    for (int i = 0; i < 3; ++i) {
         buttons[i]->setVisible(i != page);
+        pages[i]->setVisible(i == page);
+    }
     pages[page]->raise();
 }
 

@@ -96,7 +96,7 @@ void buildStatusFrame(WidgetFactory& make, Form1Widgets& w, QWidget* page)
     make.label(frame, "lblPolarity", "Pager Signal Polarity", {kColumn2, kCaptionTop1, 2520, 210});
     boundList(make, w, frame, 6, {"Normal", "Invert"}, "&H1E,7,1,cbo", {kColumn2, kBoxTop1, 1500, 315});
     make.label(frame, "lblCharacterSet", "Character Set Of Pager ", {kColumn2, kCaptionTop2, 2520, 210});
-    boundList(make, w, frame, 7, {"Standard", "OEC(china)"}, "&H21,6,1,cbo", {kColumn2, kBoxTop2, 1500, 315});
+    boundList(make, w, frame, 7, {"Standard", "OEC(china)"}, "&H21,6,1,cbo", {kColumn2, kBoxTop2, 1620, 315});
 
     boundCheckBox(make, w, frame, 0, "Disable LCD Invert", "&H44,0,1,chk", {kColumn3, kCaptionTop2 + 15, 2640, 225});
 
