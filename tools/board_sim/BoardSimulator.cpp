@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -23,6 +24,9 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kByteTime = std::chrono::microseconds(1042);
 // Replies leave in small pieces, as a USB serial adapter hands them over.
 constexpr std::size_t kChunkSize = 8;
+// Time the program gets to finish its exchange with the last reply before the
+// board drops off the bus.
+constexpr auto kLastReplyGrace = std::chrono::milliseconds(200);
 
 std::string systemError(const std::string& what)
 {
@@ -161,13 +165,14 @@ void BoardSimulator::closeTerminal()
         return;
     if (!m_devicePath.empty() && linkTarget(m_settings.linkPath) == m_devicePath)
         ::unlink(m_settings.linkPath.c_str());
+    // Off the bus from here on: the hang-up that follows is its visible sign.
+    m_unplugged.store(true);
     if (m_slave >= 0)
         ::close(m_slave);
     if (m_master >= 0)
         ::close(m_master);
     m_slave = -1;
     m_master = -1;
-    m_unplugged.store(true);
 }
 
 EepromImage::Bytes BoardSimulator::memory() const
@@ -204,10 +209,25 @@ void BoardSimulator::run()
             // Not expected while the board holds its own end open; do not spin.
             pauseUntil(Clock::now() + std::chrono::milliseconds(10));
         }
-        if (m_settings.unplugAfter > 0 && m_framesReceived.load() >= m_settings.unplugAfter)
+        if (m_settings.unplugAfter > 0 && m_framesReceived.load() >= m_settings.unplugAfter) {
+            letLastReplyBeTaken();
             break;
+        }
     }
     closeTerminal();
+}
+
+// Before dropping off the bus after its last frame, the board lets the program
+// take the last reply: a hang-up throws away whatever the terminal still holds.
+void BoardSimulator::letLastReplyBeTaken()
+{
+    const auto giveUp = Clock::now() + std::chrono::seconds(2);
+    int waiting = 0;
+    while (::ioctl(m_slave, FIONREAD, &waiting) == 0 && waiting > 0 && Clock::now() < giveUp) {
+        if (!pauseUntil(Clock::now() + std::chrono::milliseconds(5)))
+            return;
+    }
+    pauseUntil(Clock::now() + kLastReplyGrace);
 }
 
 // Takes every complete frame off the front of `pending`. A byte that cannot

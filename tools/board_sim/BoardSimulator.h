@@ -21,7 +21,8 @@ struct BoardSimSettings {
     bool badSum = false;                           // corrupt the sum of every reply
     bool silent = false;                           // never reply
     std::vector<Byte> strayBytes;                  // sent before every reply
-    int unplugAfter = 0;                           // drop off the bus after this many frames; 0 = never
+    int unplugAfter = 0;                           // drop off the bus after this many frames (shortly
+                                                   // after the last reply was taken); 0 = never
 
     // The settings of a well-behaved board holding the built-in default image.
     static BoardSimSettings defaults(std::string linkPath);
@@ -69,6 +70,7 @@ private:
     bool writeAll(const Byte* data, std::size_t size);
     // Sleeps until `deadline` unless asked to stop; false when asked to stop.
     bool pauseUntil(std::chrono::steady_clock::time_point deadline);
+    void letLastReplyBeTaken();
     void wake();
     void closeTerminal();
 

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "board_sim/BoardSimulator.h"
+#include "link/BoardStatusView.h"
+#include "link/MonitorTimer.h"
+#include "link/usb/BoardExchanges.h"
+#include "link/usb/PortList.h"
+#include "platform/QSerialPortAdapter.h"
+#include "platform/QtEventPump.h"
+#include "platform/SteadyClock.h"
+#include "platform/SystemPortList.h"
+
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pager::testing {
+
+// Records start/stop of the monitor timer in order.
+class RecordingTimer : public MonitorTimer {
+public:
+    void start() override { events.push_back("start"); }
+    void stop() override { events.push_back("stop"); }
+    std::vector<std::string> events;
+};
+
+// Records what the status line and Pager menu were told to show.
+class RecordingView : public BoardStatusView {
+public:
+    void showConnected() override { shown.push_back("connected"); }
+    void showDisconnected() override { shown.push_back("disconnected"); }
+    std::vector<std::string> shown;
+};
+
+class FakePortList : public PortList {
+public:
+    std::vector<std::string> ports() override { return entries; }
+    std::vector<std::string> entries;
+};
+
+// The real serial port, clock and event pump with the exchanges on them.
+struct RealExchanges {
+    QSerialPortAdapter port;
+    SteadyClock clock;
+    QtEventPump pump;
+    BoardExchanges exchanges{port, clock, pump};
+};
+
+// Sets PAGER_PROGRAMMER_PORTS for the life of the object and restores it afterwards.
+class ScopedPortsVariable {
+public:
+    explicit ScopedPortsVariable(const std::string& value)
+    {
+        if (const char* old = std::getenv(SystemPortList::kEnvironmentVariable))
+            m_old = old;
+        set(value);
+    }
+    ~ScopedPortsVariable()
+    {
+        if (m_old)
+            ::setenv(SystemPortList::kEnvironmentVariable, m_old->c_str(), 1);
+        else
+            ::unsetenv(SystemPortList::kEnvironmentVariable);
+    }
+    ScopedPortsVariable(const ScopedPortsVariable&) = delete;
+    ScopedPortsVariable& operator=(const ScopedPortsVariable&) = delete;
+
+    void set(const std::string& value) { ::setenv(SystemPortList::kEnvironmentVariable, value.c_str(), 1); }
+
+private:
+    std::optional<std::string> m_old;
+};
+
+// Simulated boards linked inside a temporary folder of their own.
+class BoardBench {
+public:
+    std::string path(const std::string& name) const { return m_dir.filePath(QString::fromStdString(name)).toStdString(); }
+
+    // A well-behaved board without pacing, changed by `adjust`.
+    template <typename Adjust>
+    BoardSimulator& add(const std::string& name, Adjust adjust)
+    {
+        BoardSimSettings settings = BoardSimSettings::defaults(path(name));
+        settings.pacing = false;
+        settings.writeTime = std::chrono::milliseconds(0);
+        adjust(settings);
+        m_boards.push_back(std::make_unique<BoardSimulator>(settings));
+        m_boards.back()->start();
+        return *m_boards.back();
+    }
+    BoardSimulator& add(const std::string& name)
+    {
+        return add(name, [](BoardSimSettings&) {});
+    }
+
+private:
+    QTemporaryDir m_dir;
+    std::vector<std::unique_ptr<BoardSimulator>> m_boards;
+};
+
+} // namespace pager::testing

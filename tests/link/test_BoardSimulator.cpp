@@ -1,0 +1,169 @@
+// The simulated board on its own: it answers good frames from its memory and
+// gets through any input without a reply or a crash.
+#include "LinkTestSupport.h"
+
+#include "link/usb/Frames.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace pager {
+namespace {
+
+using namespace pager::testing;
+
+// The program's end of the terminal, opened directly.
+class Terminal {
+public:
+    explicit Terminal(const std::string& path) : m_fd(::open(path.c_str(), O_RDWR | O_NOCTTY))
+    {
+        termios raw{};
+        ::tcgetattr(m_fd, &raw);
+        ::cfmakeraw(&raw);
+        ::tcsetattr(m_fd, TCSANOW, &raw);
+    }
+    ~Terminal()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool isOpen() const { return m_fd >= 0; }
+    void send(const std::vector<Byte>& bytes) { ASSERT_EQ(::write(m_fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    // Takes exactly `count` bytes, giving up after a generous 5 s.
+    std::vector<Byte> take(std::size_t count)
+    {
+        std::vector<Byte> bytes;
+        while (bytes.size() < count) {
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, 1, 5000) <= 0)
+                break;
+            Byte buffer[256];
+            const ssize_t got = ::read(m_fd, buffer, std::min(sizeof buffer, count - bytes.size()));
+            if (got <= 0)
+                break;
+            bytes.insert(bytes.end(), buffer, buffer + got);
+        }
+        return bytes;
+    }
+
+private:
+    int m_fd;
+};
+
+Frame withSum(Frame frame)
+{
+    frame.push_back(0);
+    frame.push_back(0);
+    const auto sum = FrameSum(frame);
+    frame[frame.size() - 2] = static_cast<Byte>(sum >> 8);
+    frame[frame.size() - 1] = static_cast<Byte>(sum & 0xFF);
+    return frame;
+}
+
+Frame frameOf(Byte unit, Byte operation, std::vector<Byte> payload)
+{
+    Frame frame = FrameParts().header;
+    frame.insert(frame.end(), {unit, operation, static_cast<Byte>(payload.size())});
+    frame.insert(frame.end(), payload.begin(), payload.end());
+    return withSum(frame);
+}
+
+TEST(BoardSimulator, GetsThroughAnyInputAndStillAnswersTheNextGoodFrame)
+{
+    BoardBench bench;
+    BoardSimulator& board = bench.add("board");
+    const auto memoryBefore = board.memory();
+    Terminal terminal(board.linkPath());
+    ASSERT_TRUE(terminal.isOpen());
+
+    std::vector<Byte> junk;
+    for (int b = 0; b < 256; ++b)
+        junk.push_back(static_cast<Byte>(b));
+    std::mt19937 random(7);
+    for (int i = 0; i < 2000; ++i)
+        junk.push_back(static_cast<Byte>(random()));
+    Frame badSum = ReadRequest(0, 16);
+    badSum.back() ^= 0x01;
+    const std::vector<Frame> unanswered = {
+        badSum,
+        frameOf(kUnitPagerMemory, kOperationRead, {0x00, 250, 10}),          // beyond the memory
+        frameOf(kUnitPagerMemory, kOperationRead, {0x01, 0x00, 1}),          // address 256
+        frameOf(kUnitPagerMemory, kOperationWrite, {0x00, 250, 1, 2, 3, 4, 5, 6, 7}),
+        frameOf(kUnitPagerMemory, kOperationRead, {0x00}),                   // too short
+        frameOf(0x34, kOperationRead, {0, 0, 0}),                            // no such unit
+        frameOf(kUnitBoard, kOperationWrite, {0, 0, 0}),
+    };
+    for (const auto& frame : unanswered)
+        junk.insert(junk.end(), frame.begin(), frame.end());
+    junk.insert(junk.end(), {'Z', 'e', 'l', 'k'});  // a header cut short
+    terminal.send(junk);
+    terminal.send(BoardQuery());
+
+    // Frames are answered in order: had anything before the query been
+    // answered, its reply would come first.
+    const std::vector<Byte> reply = terminal.take(17);
+    EXPECT_TRUE(CheckBoardReply(reply));
+    EXPECT_EQ(board.memory(), memoryBefore);
+}
+
+TEST(BoardSimulator, StoresWrittenBlocksAndReadsThemBack)
+{
+    BoardBench bench;
+    BoardSimulator& board = bench.add("board");
+    Terminal terminal(board.linkPath());
+
+    std::vector<Byte> block(128);
+    for (std::size_t i = 0; i < block.size(); ++i)
+        block[i] = static_cast<Byte>(255 - i);
+    terminal.send(WriteRequest(128, block));
+    EXPECT_EQ(terminal.take(16), WriteAck());
+
+    terminal.send(ReadRequest(128, 128));
+    const auto data = CheckReadReply(terminal.take(143), 128);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(*data, block);
+}
+
+TEST(BoardSimulator, DropsOffTheBusAfterItsFrames)
+{
+    BoardBench bench;
+    BoardSimulator& board = bench.add("board", [](BoardSimSettings& s) { s.unplugAfter = 2; });
+    Terminal terminal(board.linkPath());
+
+    terminal.send(BoardQuery());
+    EXPECT_EQ(terminal.take(17).size(), 17u);
+    EXPECT_FALSE(board.unplugged());
+    terminal.send(ReadRequest(0, 1));
+    EXPECT_EQ(terminal.take(16).size(), 16u);
+    // The terminal hangs up: reading ends.
+    EXPECT_TRUE(terminal.take(1).empty());
+    EXPECT_TRUE(board.unplugged());
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(board.linkPath())));
+}
+
+TEST(BoardSimulator, StopRemovesItsLinkButNotSomeoneElsesFile)
+{
+    BoardBench bench;
+    const std::string taken = bench.path("taken");
+    std::ofstream(taken).put('x');
+    BoardSimulator blocked(BoardSimSettings::defaults(taken));
+    EXPECT_THROW(blocked.start(), std::runtime_error);
+    EXPECT_TRUE(std::filesystem::exists(taken));
+
+    BoardSimulator& board = bench.add("board");
+    const std::string link = board.linkPath();
+    ASSERT_TRUE(std::filesystem::is_symlink(link));
+    board.stop();
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link)));
+}
+
+} // namespace
+} // namespace pager
