@@ -152,20 +152,21 @@ void Form1::init_ctl()
 
 void Form1::showConnected()
 {
-    m_w.lblMsg->setText(kConnected);
-    m_w.lblMsg->setStyleSheet(QStringLiteral("color: rgb(0, 0, 0);"));
-    m_w.mnuPager->menuAction()->setEnabled(true);
-    for (QAction* item : {m_w.mnuRead, m_w.mnuWrite, m_w.mnuVerify})
-        item->setEnabled(true);
+    showBoardState(kConnected, QStringLiteral("rgb(0, 0, 0)"), true);
 }
 
 void Form1::showDisconnected()
 {
-    m_w.lblMsg->setText(kDisconnected);
-    m_w.lblMsg->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
-    m_w.mnuPager->menuAction()->setEnabled(false);
+    showBoardState(kDisconnected, QStringLiteral("rgb(255, 0, 0)"), false);
+}
+
+void Form1::showBoardState(const char* text, const QString& colour, bool pagerMenuEnabled)
+{
+    m_w.lblMsg->setText(text);
+    m_w.lblMsg->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
+    m_w.mnuPager->menuAction()->setEnabled(pagerMenuEnabled);
     for (QAction* item : {m_w.mnuRead, m_w.mnuWrite, m_w.mnuVerify})
-        item->setEnabled(false);
+        item->setEnabled(pagerMenuEnabled);
 }
 
 void Form1::wirePages()

@@ -66,6 +66,7 @@ private:
     void wireMenus();
     void showPage(int page);
     void setEditorsEnabled(bool enabled);
+    void showBoardState(const char* text, const QString& colour, bool pagerMenuEnabled);
     void focusBackground();
     void endProgram();
 
