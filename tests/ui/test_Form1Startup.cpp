@@ -31,6 +31,16 @@ TEST(Form1StartupTest, WarnsOnceWhenNoBoardAnswers)
     EXPECT_TRUE(programmer.window().timer1().isActive());
 }
 
+TEST(Form1StartupTest, TheParallelPortBuildHasItsOwnCaptionAndNoStatusLine)
+{
+    ScriptedUser user;
+    Programmer programmer(LinkKind::Lpt, &user);
+    programmer.start();
+    EXPECT_EQ(programmer.window().windowTitle(), "Zelk Ombrix TQM07 V5.13");
+    EXPECT_TRUE(programmer.window().widgets().lblMsg->isHidden());
+    EXPECT_EQ(user.texts(), std::vector<std::string>{"The Board is not responding!"});
+}
+
 TEST_F(Form1Fixture, StartsOnBand137WithTheDefaultImageTunedTo153MHz)
 {
     EepromImage expected = DefaultImage();
