@@ -63,6 +63,11 @@ struct TimedCase {
     int timeShift; // of the two time bits at address 36
 };
 
+void PrintTo(const TimedCase& c, std::ostream* os)
+{
+    *os << c.name << ", on bit " << c.onBit << " of cell 32, time bits " << c.timeShift << " of cell 36";
+}
+
 class TimedOptionRoundTripTest : public ::testing::TestWithParam<TimedCase> {};
 
 TEST_P(TimedOptionRoundTripTest, EveryPositionComesBackAndOnlyItsOwnBitsChange)

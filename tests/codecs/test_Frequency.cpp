@@ -50,6 +50,11 @@ struct StoredWordsCase {
     const char* channelText;
 };
 
+void PrintTo(const StoredWordsCase& c, std::ostream* os)
+{
+    *os << "band " << c.band << ", " << c.f << " at " << c.spacingKHz << " kHz";
+}
+
 class StoredWordsTest : public ::testing::TestWithParam<StoredWordsCase> {};
 
 TEST_P(StoredWordsTest, EncodesTheWordsAndDecodesThemBack)
@@ -118,6 +123,11 @@ struct DigitsCase {
     std::vector<int> digits;
 };
 
+void PrintTo(const DigitsCase& c, std::ostream* os)
+{
+    *os << "band " << c.band << ", " << c.f << " at " << c.spacingKHz << " kHz";
+}
+
 class FrequencyDigitsTest : public ::testing::TestWithParam<DigitsCase> {};
 
 TEST_P(FrequencyDigitsTest, KeepsSevenDigitsAndDropsTheTenHertzDigit)
@@ -156,6 +166,11 @@ struct UnstorableCase {
     float spacingKHz;
     std::uint8_t multiplier;
 };
+
+void PrintTo(const UnstorableCase& c, std::ostream* os)
+{
+    *os << "band " << c.band << ", " << c.f << " at " << c.spacingKHz << " kHz, multiplier " << int(c.multiplier);
+}
 
 class UnstorableFrequencyTest : public ::testing::TestWithParam<UnstorableCase> {};
 
@@ -222,6 +237,11 @@ struct ListEntryCase {
     std::optional<int> entry;
 };
 
+void PrintTo(const ListEntryCase& c, std::ostream* os)
+{
+    *os << "band " << c.band << ", stored at " << c.storedSpacingKHz << " kHz";
+}
+
 class SpacingListEntryTest : public ::testing::TestWithParam<ListEntryCase> {};
 
 TEST_P(SpacingListEntryTest, FollowsTheDecodedSpacing)
@@ -253,6 +273,11 @@ struct ReferenceWordCase {
     const char* pllR;
     bool valid;
 };
+
+void PrintTo(const ReferenceWordCase& c, std::ostream* os)
+{
+    *os << "band " << c.band << ", multiplier " << int(c.multiplier) << ", PLL-R " << c.pllR;
+}
 
 class ReferenceWordTest : public ::testing::TestWithParam<ReferenceWordCase> {};
 
@@ -308,6 +333,11 @@ struct CheckCase {
     float spacingAfter;
     const char* warning;
 };
+
+void PrintTo(const CheckCase& c, std::ostream* os)
+{
+    *os << "band " << c.band << ", \"" << c.text << "\" at " << c.currentSpacingKHz << " kHz, list entry " << c.entry;
+}
 
 class FrequencyCheckTest : public ::testing::TestWithParam<CheckCase> {};
 

@@ -3,11 +3,32 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
+#include <ostream>
+
 using pager::EepromImage;
+
+namespace {
+
+// A cell value as the two hex digits it is usually written with, e.g. 0xE1.
+void printCell(int value, std::ostream* os)
+{
+    *os << "0x" << std::hex << std::uppercase << std::setw(2) << std::setfill('0') << value << std::dec
+        << std::nouppercase << std::setfill(' ');
+}
+
+} // namespace
 
 struct GetFieldCase {
     int cell, bit, width, expected;
 };
+
+void PrintTo(const GetFieldCase& c, std::ostream* os)
+{
+    *os << "cell ";
+    printCell(c.cell, os);
+    *os << " bit " << c.bit << " width " << c.width;
+}
 
 class GetFieldTest : public ::testing::TestWithParam<GetFieldCase> {};
 
@@ -29,6 +50,13 @@ INSTANTIATE_TEST_SUITE_P(Fields, GetFieldTest,
 struct SetFieldCase {
     int before, bit, value, width, after;
 };
+
+void PrintTo(const SetFieldCase& c, std::ostream* os)
+{
+    *os << "cell ";
+    printCell(c.before, os);
+    *os << " bit " << c.bit << " width " << c.width << " value " << c.value;
+}
 
 class SetFieldTest : public ::testing::TestWithParam<SetFieldCase> {};
 

@@ -165,6 +165,20 @@ struct ExchangeCase {
     ExchangeOutcome expected;
 };
 
+void PrintTo(const ExchangeCase& c, std::ostream* os)
+{
+    if (c.arrivals.empty()) {
+        *os << "nothing arrives";
+    } else {
+        *os << "bytes at";
+        for (const auto& a : c.arrivals)
+            *os << ' ' << a.atMs;
+        *os << " ms";
+    }
+    if (c.failAt)
+        *os << ", port fails at " << *c.failAt << " ms";
+}
+
 std::string caseName(const ::testing::TestParamInfo<ExchangeCase>& param) { return param.param.name; }
 
 struct LineFixture : ::testing::Test {

@@ -33,6 +33,8 @@ struct ReadRequestCase {
     Frame expected;
 };
 
+void PrintTo(const ReadRequestCase& c, std::ostream* os) { *os << "address " << c.address << ", count " << c.count; }
+
 class ReadRequestBytes : public ::testing::TestWithParam<ReadRequestCase> {};
 
 TEST_P(ReadRequestBytes, MatchTheWorkedExamples)

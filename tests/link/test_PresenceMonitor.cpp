@@ -64,6 +64,17 @@ struct TickCase {
     std::string boardPortAfter;
 };
 
+void PrintTo(const TickCase& c, std::ostream* os)
+{
+    *os << (c.boardPort.empty() ? "no board" : "board " + c.boardPort) << ", port count before "
+        << c.lastPortCount << ", listed now:";
+    for (const std::string& port : c.ports)
+        *os << ' ' << port;
+    if (c.ports.empty())
+        *os << " none";
+    *os << ", a search finds " << c.searchFinds.value_or("nothing");
+}
+
 class MonitorTick : public ::testing::TestWithParam<TickCase> {
 protected:
     std::vector<std::string> events;

@@ -80,6 +80,8 @@ struct BadBoardCase {
     ExchangeOutcome expected;
 };
 
+void PrintTo(const BadBoardCase& c, std::ostream* os) { *os << c.name; }
+
 class MisbehavingBoard : public SimulatedBoard, public ::testing::WithParamInterface<BadBoardCase> {};
 
 TEST_P(MisbehavingBoard, IsClassified)
@@ -128,6 +130,8 @@ struct VanishCase {
     std::function<ExchangeResult(BoardExchanges&)> exchange;
     ExchangeOutcome expected;
 };
+
+void PrintTo(const VanishCase& c, std::ostream* os) { *os << c.name << " while the board is pulled out"; }
 
 class BoardVanishes : public SimulatedBoard, public ::testing::WithParamInterface<VanishCase> {};
 

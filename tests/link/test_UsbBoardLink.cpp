@@ -118,6 +118,15 @@ struct PortNameCase {
     std::optional<std::string> boardPort;
 };
 
+void PrintTo(const PortNameCase& c, std::ostream* os)
+{
+    *os << '"' << c.name << "\" -> ";
+    if (c.boardPort)
+        *os << '"' << *c.boardPort << '"';
+    else
+        *os << "no board port";
+}
+
 class BoardPortNames : public ::testing::TestWithParam<PortNameCase> {};
 
 TEST_P(BoardPortNames, FollowTheComNumberRule)

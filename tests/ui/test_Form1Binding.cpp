@@ -219,6 +219,8 @@ struct FrequencyEntry {
     const char* warning; // empty when accepted
 };
 
+void PrintTo(const FrequencyEntry& c, std::ostream* os) { *os << "band " << c.band << ", \"" << c.typed << '"'; }
+
 class FrequencyBoxTest : public Form1Fixture, public ::testing::WithParamInterface<FrequencyEntry> {};
 
 TEST_P(FrequencyBoxTest, ChecksTheBandAndSpacingWhenLeft)

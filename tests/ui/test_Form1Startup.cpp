@@ -121,6 +121,8 @@ struct ResizeCase {
     double fx, fy;
 };
 
+void PrintTo(const ResizeCase& c, std::ostream* os) { *os << "design size times " << c.fx << " x " << c.fy; }
+
 class Form1ResizeTest : public Form1Fixture, public ::testing::WithParamInterface<ResizeCase> {};
 
 TEST_P(Form1ResizeTest, PlacesScaleWithTheWindowAndListsKeepTheirHeight)
