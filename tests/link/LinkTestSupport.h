@@ -4,6 +4,7 @@
 #include "link/BoardStatusView.h"
 #include "link/MonitorTimer.h"
 #include "link/usb/BoardExchanges.h"
+#include "link/usb/Frames.h"
 #include "link/usb/PortList.h"
 #include "platform/QSerialPortAdapter.h"
 #include "platform/QtEventPump.h"
@@ -19,6 +20,18 @@
 #include <vector>
 
 namespace pager::testing {
+
+// A frame for `unit` and `operation` carrying `payload`, with its length and sum.
+inline Frame frameOf(Byte unit, Byte operation, const std::vector<Byte>& payload)
+{
+    Frame frame = FrameParts().header;
+    frame.insert(frame.end(), {unit, operation, static_cast<Byte>(payload.size())});
+    frame.insert(frame.end(), payload.begin(), payload.end());
+    return SealFrame(std::move(frame));
+}
+
+// The board's reply to a read of pager memory, carrying `data`.
+inline Frame readReply(const std::vector<Byte>& data) { return frameOf(kUnitPagerMemory, kOperationRead, data); }
 
 // Records start/stop of the monitor timer in order.
 class RecordingTimer : public MonitorTimer {

@@ -1,5 +1,7 @@
 // The exchanges' waits and classifications on a scripted line with a fake
 // clock: bytes arrive at given milliseconds after the request was sent.
+#include "LinkTestSupport.h"
+
 #include "link/usb/BoardExchanges.h"
 #include "link/usb/Frames.h"
 
@@ -11,6 +13,7 @@
 namespace pager {
 namespace {
 
+using namespace pager::testing;
 using std::chrono::milliseconds;
 
 class ScriptedLine : public SerialPort, public Clock, public EventPump {
@@ -124,29 +127,11 @@ private:
     std::vector<Frame> m_sent;
 };
 
-Frame withSum(Frame frame)
-{
-    frame.push_back(0);
-    frame.push_back(0);
-    const auto sum = FrameSum(frame);
-    frame[frame.size() - 2] = static_cast<Byte>(sum >> 8);
-    frame[frame.size() - 1] = static_cast<Byte>(sum & 0xFF);
-    return frame;
-}
-
-Frame readReply(std::vector<Byte> data)
-{
-    Frame frame = FrameParts().header;
-    frame.insert(frame.end(), {kUnitPagerMemory, kOperationRead, static_cast<Byte>(data.size())});
-    frame.insert(frame.end(), data.begin(), data.end());
-    return withSum(frame);
-}
-
 Frame boardReply()
 {
     Frame frame = FrameParts().boardReplyHead;
     frame.insert(frame.end(), {0x01, 0x00});
-    return withSum(frame);
+    return SealFrame(std::move(frame));
 }
 
 std::vector<Byte> part(const Frame& frame, std::size_t from, std::size_t to)

@@ -58,24 +58,6 @@ private:
     int m_fd;
 };
 
-Frame withSum(Frame frame)
-{
-    frame.push_back(0);
-    frame.push_back(0);
-    const auto sum = FrameSum(frame);
-    frame[frame.size() - 2] = static_cast<Byte>(sum >> 8);
-    frame[frame.size() - 1] = static_cast<Byte>(sum & 0xFF);
-    return frame;
-}
-
-Frame frameOf(Byte unit, Byte operation, std::vector<Byte> payload)
-{
-    Frame frame = FrameParts().header;
-    frame.insert(frame.end(), {unit, operation, static_cast<Byte>(payload.size())});
-    frame.insert(frame.end(), payload.begin(), payload.end());
-    return withSum(frame);
-}
-
 TEST(BoardSimulator, GetsThroughAnyInputAndStillAnswersTheNextGoodFrame)
 {
     BoardBench bench;

@@ -1,3 +1,5 @@
+#include "LinkTestSupport.h"
+
 #include "link/usb/Frames.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +8,8 @@
 
 namespace pager {
 namespace {
+
+using namespace pager::testing;
 
 const Frame kHeader = {0x5A, 0x65, 0x6C, 0x6B, 0x4F, 0x6D, 0x62, 0x72, 0x69, 0x78};
 
@@ -75,18 +79,6 @@ TEST(Requests, OutOfRangeArgumentsAreRefused)
     EXPECT_THROW(WriteRequest(0, std::vector<Byte>{}), std::invalid_argument);
     EXPECT_THROW(WriteRequest(0, std::vector<Byte>(129)), std::invalid_argument);
     EXPECT_THROW(FrameSum(Frame(14)), std::invalid_argument);
-}
-
-Frame readReply(const std::vector<Byte>& data)
-{
-    Frame frame = headed({0x33, 0x52, static_cast<Byte>(data.size())});
-    frame.insert(frame.end(), data.begin(), data.end());
-    frame.push_back(0);
-    frame.push_back(0);
-    const auto sum = FrameSum(frame);
-    frame[frame.size() - 2] = static_cast<Byte>(sum >> 8);
-    frame[frame.size() - 1] = static_cast<Byte>(sum & 0xFF);
-    return frame;
 }
 
 TEST(CheckReadReply, TakesTheDataOfAReplyWithAGoodSum)

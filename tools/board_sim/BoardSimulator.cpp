@@ -42,16 +42,6 @@ std::string linkTarget(const std::string& link)
     return std::string(buffer, static_cast<std::size_t>(size));
 }
 
-Frame withSum(Frame frame)
-{
-    frame.push_back(0);
-    frame.push_back(0);
-    const std::uint16_t sum = FrameSum(frame);
-    frame[frame.size() - 2] = static_cast<Byte>(sum >> 8);
-    frame[frame.size() - 1] = static_cast<Byte>(sum & 0xFF);
-    return frame;
-}
-
 } // namespace
 
 BoardSimSettings BoardSimSettings::defaults(std::string linkPath)
@@ -283,7 +273,7 @@ std::vector<Byte> BoardSimulator::answer(const std::vector<Byte>& frame)
         Frame reply = FrameParts().boardReplyHead;
         reply.push_back(0x01);
         reply.push_back(0x00);
-        return withSum(std::move(reply));
+        return SealFrame(std::move(reply));
     }
     if (unit == kUnitPagerMemory && operation == kOperationRead && length == 3) {
         const std::size_t address = static_cast<std::size_t>(payload[0] << 8 | payload[1]);
@@ -297,7 +287,7 @@ std::vector<Byte> BoardSimulator::answer(const std::vector<Byte>& frame)
             reply.insert(reply.end(), m_memory.begin() + static_cast<std::ptrdiff_t>(address),
                          m_memory.begin() + static_cast<std::ptrdiff_t>(address + count));
         }
-        return withSum(std::move(reply));
+        return SealFrame(std::move(reply));
     }
     if (unit == kUnitPagerMemory && operation == kOperationWrite && length >= 2) {
         const std::size_t address = static_cast<std::size_t>(payload[0] << 8 | payload[1]);

@@ -14,16 +14,6 @@ Frame makeHeader()
     return Frame(text.begin(), text.end());
 }
 
-Frame withSum(Frame frame)
-{
-    frame.push_back(0);
-    frame.push_back(0);
-    const std::uint16_t sum = FrameSum(frame);
-    frame[frame.size() - 2] = static_cast<Byte>(sum >> 8);
-    frame[frame.size() - 1] = static_cast<Byte>(sum & 0xFF);
-    return frame;
-}
-
 Frame concat(const Frame& head, std::initializer_list<Byte> tail)
 {
     Frame frame = head;
@@ -37,8 +27,8 @@ FrameTemplates buildTemplates()
     t.header = makeHeader();
     t.readRequestHead = concat(t.header, {kUnitPagerMemory, kOperationRead, 3});
     t.writeRequestHead = concat(t.header, {kUnitPagerMemory, kOperationWrite});
-    t.writeAck = withSum(concat(t.header, {kUnitPagerMemory, kOperationWrite, 1, 0x06}));
-    t.boardQuery = withSum(concat(t.header, {kUnitBoard, kOperationRead, 3, 0, 0, 0}));
+    t.writeAck = SealFrame(concat(t.header, {kUnitPagerMemory, kOperationWrite, 1, 0x06}));
+    t.boardQuery = SealFrame(concat(t.header, {kUnitBoard, kOperationRead, 3, 0, 0, 0}));
     t.boardReplyHead = concat(t.header, {kUnitBoard, kOperationRead, 2});
     return t;
 }
@@ -80,6 +70,16 @@ std::uint16_t FrameSum(std::span<const Byte> frame)
     return static_cast<std::uint16_t>(sum & 0xFFFF);
 }
 
+Frame SealFrame(Frame frame)
+{
+    frame.push_back(0);
+    frame.push_back(0);
+    const std::uint16_t sum = FrameSum(frame);
+    frame[frame.size() - 2] = static_cast<Byte>(sum >> 8);
+    frame[frame.size() - 1] = static_cast<Byte>(sum & 0xFF);
+    return frame;
+}
+
 Frame ReadRequest(int address, int count)
 {
     requireAddress(address);
@@ -88,7 +88,7 @@ Frame ReadRequest(int address, int count)
     frame.push_back(static_cast<Byte>(address >> 8));
     frame.push_back(static_cast<Byte>(address & 0xFF));
     frame.push_back(static_cast<Byte>(count));
-    return withSum(std::move(frame));
+    return SealFrame(std::move(frame));
 }
 
 Frame WriteRequest(int address, std::span<const Byte> data)
@@ -100,7 +100,7 @@ Frame WriteRequest(int address, std::span<const Byte> data)
     frame.push_back(static_cast<Byte>(address >> 8));
     frame.push_back(static_cast<Byte>(address & 0xFF));
     frame.insert(frame.end(), data.begin(), data.end());
-    return withSum(std::move(frame));
+    return SealFrame(std::move(frame));
 }
 
 const Frame& WriteAck() { return FrameParts().writeAck; }

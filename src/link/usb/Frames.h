@@ -39,6 +39,9 @@ const FrameTemplates& FrameParts();
 // The 16-bit sum over offsets 10 to size - 3 of a frame (at least 15 bytes).
 std::uint16_t FrameSum(std::span<const Byte> frame);
 
+// The frame (head and payload, at least 13 bytes) with its two sum bytes appended, high byte first.
+Frame SealFrame(Frame withoutSum);
+
 // Requests. address 0..255, count 1..128, data 1..128 bytes; anything else
 // throws std::invalid_argument (a caller's mistake, never the board's).
 Frame ReadRequest(int address, int count);
