@@ -42,7 +42,6 @@ public:
     void init_ctl();
 
     Form1Widgets& widgets() { return m_w; }
-    const AppState& state() const { return m_state; }
     QTimer& timer1() { return m_timer1; }
 
     // MonitorTimer

@@ -21,7 +21,6 @@ public:
     // Lays every recorded control out for a client area of `clientPixels`.
     void apply(QSize clientPixels) const;
 
-    QSize baseClientTwips() const { return m_base; }
 
 private:
     std::vector<QPointer<QWidget>> m_controls;
