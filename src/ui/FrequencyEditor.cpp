@@ -24,8 +24,8 @@ FrequencyEditor::FrequencyEditor(Form1Context& context) : m_c(context)
     QComboBox* bands = m_c.w.cboDefault;
     QObject::connect(bands, &QComboBox::currentIndexChanged, bands, [this] { onBandSelected(); });
     // Choosing the band already shown re-tunes to its default frequency too.
-    QObject::connect(bands, &QComboBox::activated, bands, [this, bands](int index) {
-        if (index == bands->property("lastHandledIndex").toInt())
+    QObject::connect(bands, &QComboBox::activated, bands, [this](int index) {
+        if (index == m_handledBand)
             onBandSelected();
     });
     QObject::connect(m_c.w.cboChannel, &QComboBox::currentIndexChanged, m_c.w.cboChannel,
@@ -54,7 +54,7 @@ void FrequencyEditor::onBandSelected()
 {
     AppState& s = m_c.state;
     const int index = band();
-    m_c.w.cboDefault->setProperty("lastHandledIndex", index);
+    m_handledBand = index;
     if (s.refreshGuard) {
         s.refreshGuard = false; // a program-made selection under the guard only uses it up
         return;

@@ -28,6 +28,7 @@ private:
     void setFrequencyModificationShown(bool shown);
 
     Form1Context& m_c;
+    int m_handledBand = -1; // the band entry the handler last ran for
 };
 
 } // namespace pager

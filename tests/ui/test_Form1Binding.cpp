@@ -185,6 +185,16 @@ TEST_F(Form1Fixture, ChangingTheBandKeepsEveryOtherSetting)
     EXPECT_EQ(image().cell(55), 0x50);
 }
 
+TEST_F(Form1Fixture, ChoosingTheShownBandAgainRetunesToItsDefault)
+{
+    typeInto(w().txtFreq, "15300125");
+    leaveBox();
+    ASSERT_EQ(w().txtFreq->text(), "15300125");
+    emit w().cboDefault->activated(w().cboDefault->currentIndex()); // the user picks the same entry
+    EXPECT_EQ(w().txtFreq->text(), "15300000");
+    EXPECT_EQ(image().cell(54), 0);
+}
+
 TEST_F(Form1Fixture, TheRoHSBandEncodesWithItsOwnSpacingList)
 {
     w().cboDefault->setCurrentIndex(5);
