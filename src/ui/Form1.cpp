@@ -179,6 +179,10 @@ void Form1::wirePages()
 void Form1::showPage(int page)
 {
     focusBackground();
+    // A refused edit keeps the focus in its box: stay on its page, so that the
+    // box the warning speaks of stays in view.
+    if (focusWidget() && focusWidget() != m_w.picTabBack)
+        return;
     const std::array<QPushButton*, 3> buttons{m_w.EMoptCode, m_w.EMoptStatus, m_w.EMoptPhrase};
     const std::array<QWidget*, 3> pages{m_w.picSet1, m_w.picSet2, m_w.picSet3};
     // The pages behind are hidden as well as covered, so that Tab never

@@ -109,6 +109,17 @@ TEST_F(Form1Fixture, PageButtonsCommitTheOpenEditBeforeShowingThePage)
     EXPECT_TRUE(user.shown().empty());
 }
 
+TEST_F(Form1Fixture, ARefusedEditKeepsItsPageInFront)
+{
+    typeInto(w().txtFreq, "99999999");
+    w().EMoptStatus->click();
+    EXPECT_EQ(user.texts(), std::vector<std::string>{"Frequency setting error(13700000 < = Frequency < =17500000 )"});
+    EXPECT_TRUE(w().picSet1->isVisible());
+    EXPECT_FALSE(w().EMoptCode->isVisible());
+    EXPECT_TRUE(w().txtFreq->hasFocus());
+    EXPECT_TRUE(state().frequencyErrorPending);
+}
+
 TEST_F(Form1Fixture, ExitEndsTheProgramEvenFromATextBox)
 {
     QSignalSpy ended(&window(), &Form1::programEnded);
