@@ -77,6 +77,22 @@ BoardExchanges::TakeEnd BoardExchanges::take(std::size_t count, std::vector<Byte
     return TakeEnd::All;
 }
 
+std::optional<ExchangeOutcome> BoardExchanges::receiveReply(int size, std::vector<Byte>& reply)
+{
+    switch (waitForCount(size, kReplyLimit)) {
+    case WaitEnd::Failed: return ExchangeOutcome::LinkFailure;
+    case WaitEnd::TimedOut: return ExchangeOutcome::TimeOut;
+    case WaitEnd::Met: break;
+    }
+    switch (take(static_cast<std::size_t>(size), reply)) {
+    case TakeEnd::Failed: return ExchangeOutcome::LinkFailure;
+    // Fewer bytes than were reported waiting: the reply cannot be trusted.
+    case TakeEnd::Short: return ExchangeOutcome::BadReply;
+    case TakeEnd::All: break;
+    }
+    return std::nullopt;
+}
+
 ExchangeResult BoardExchanges::readExchange(int address, int count)
 {
     const Frame request = ReadRequest(address, count);
@@ -85,20 +101,9 @@ ExchangeResult BoardExchanges::readExchange(int address, int count)
 
     m_pump.runFor(kReadPause);
 
-    const int replySize = count + static_cast<int>(kFrameOverhead);
-    switch (waitForCount(replySize, kReplyLimit)) {
-    case WaitEnd::Failed: return {ExchangeOutcome::LinkFailure, {}};
-    case WaitEnd::TimedOut: return {ExchangeOutcome::TimeOut, {}};
-    case WaitEnd::Met: break;
-    }
-
     std::vector<Byte> reply;
-    switch (take(static_cast<std::size_t>(replySize), reply)) {
-    case TakeEnd::Failed: return {ExchangeOutcome::LinkFailure, {}};
-    // Fewer bytes than were reported waiting: the reply cannot be trusted.
-    case TakeEnd::Short: return {ExchangeOutcome::BadReply, {}};
-    case TakeEnd::All: break;
-    }
+    if (const auto failed = receiveReply(count + static_cast<int>(kFrameOverhead), reply))
+        return {*failed, {}};
 
     auto data = CheckReadReply(reply, count);
     if (!data)
@@ -112,19 +117,9 @@ ExchangeResult BoardExchanges::writeExchange(int address, std::span<const Byte> 
     if (!m_port.write(request))
         return {ExchangeOutcome::LinkFailure, {}};
 
-    const int ackSize = static_cast<int>(WriteAck().size());
-    switch (waitForCount(ackSize, kReplyLimit)) {
-    case WaitEnd::Failed: return {ExchangeOutcome::LinkFailure, {}};
-    case WaitEnd::TimedOut: return {ExchangeOutcome::TimeOut, {}};
-    case WaitEnd::Met: break;
-    }
-
     std::vector<Byte> reply;
-    switch (take(static_cast<std::size_t>(ackSize), reply)) {
-    case TakeEnd::Failed: return {ExchangeOutcome::LinkFailure, {}};
-    case TakeEnd::Short: return {ExchangeOutcome::BadReply, {}};
-    case TakeEnd::All: break;
-    }
+    if (const auto failed = receiveReply(static_cast<int>(WriteAck().size()), reply))
+        return {*failed, {}};
     if (!CheckWriteAck(reply))
         return {ExchangeOutcome::BadReply, {}};
     return {ExchangeOutcome::Ok, {}};

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <span>
 #include <string>
+#include <optional>
 #include <vector>
 
 namespace pager {
@@ -80,6 +81,9 @@ private:
     enum class TakeEnd { All, Short, Failed };
     // Reads `count` waiting bytes into `into`.
     TakeEnd take(std::size_t count, std::vector<Byte>& into);
+    // Waits up to the reply limit for `size` bytes and takes them; the
+    // outcome that ends the exchange early, or nothing when all arrived.
+    std::optional<ExchangeOutcome> receiveReply(int size, std::vector<Byte>& reply);
 
     SerialPort& m_port;
     Clock& m_clock;
