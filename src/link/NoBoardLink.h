@@ -9,7 +9,8 @@
 namespace pager {
 
 // A link for a board kind that is not wired in: it never finds a board and,
-// during the start-up search, says so once.
+// during the start-up search, says so once. Every transfer fails with
+// "Read error!" (or "Write error!") as a transfer to a missing board does.
 class NoBoardLink final : public BoardLink {
 public:
     NoBoardLink(AppState& state, UserPrompts& user, std::string notRespondingText)
@@ -23,7 +24,18 @@ public:
         return false;
     }
 
+    TransferResult readImage(int, int, ProgressView&) override { return fail("Read error!"); }
+    TransferResult writeImage(EepromImage&, int, int, ProgressView&) override { return fail("Write error!"); }
+    TransferResult verifyImage(const EepromImage&, int, int, ProgressView&) override { return fail("Read error!"); }
+
 private:
+    TransferResult fail(const std::string& message)
+    {
+        m_state.transferFailed = true;
+        m_user.information(message);
+        return {TransferOutcome::BoardLost, message, std::nullopt, std::nullopt};
+    }
+
     AppState& m_state;
     UserPrompts& m_user;
     std::string m_notResponding;

@@ -26,6 +26,9 @@ public:
             m_state.boardPort = *finds;
         return finds.has_value();
     }
+    TransferResult readImage(int, int, ProgressView&) override { return {}; }
+    TransferResult writeImage(EepromImage&, int, int, ProgressView&) override { return {}; }
+    TransferResult verifyImage(const EepromImage&, int, int, ProgressView&) override { return {}; }
     std::optional<std::string> finds;
 
 private:

@@ -67,4 +67,23 @@ bool UsbBoardLink::probe(const std::string& boardPort)
     return answered;
 }
 
+// Placeholders until the block transfers exist: every transfer fails.
+TransferResult UsbBoardLink::readImage(int, int, ProgressView&)
+{
+    m_state.transferFailed = true;
+    return {TransferOutcome::ReadFailed, "Read error!", std::nullopt, std::nullopt};
+}
+
+TransferResult UsbBoardLink::writeImage(EepromImage&, int, int, ProgressView&)
+{
+    m_state.transferFailed = true;
+    return {TransferOutcome::WriteFailed, "Write error!", std::nullopt, std::nullopt};
+}
+
+TransferResult UsbBoardLink::verifyImage(const EepromImage&, int, int, ProgressView&)
+{
+    m_state.transferFailed = true;
+    return {TransferOutcome::ReadFailed, "Read error!", std::nullopt, std::nullopt};
+}
+
 } // namespace pager

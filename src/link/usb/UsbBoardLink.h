@@ -22,6 +22,11 @@ public:
     // "The Programmed Board is not responding!" when no port answered.
     bool findBoard() override;
 
+    // Image transfers over the board's frames.
+    TransferResult readImage(int first, int last, ProgressView& progress) override;
+    TransferResult writeImage(EepromImage& image, int first, int last, ProgressView& progress) override;
+    TransferResult verifyImage(const EepromImage& image, int first, int last, ProgressView& progress) override;
+
 private:
     bool probe(const std::string& boardPort);
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/EepromImage.h"
+
+#include <optional>
+#include <string>
+
+namespace pager {
+
+// How a read, write or verify of the pager memory ended.
+enum class TransferOutcome {
+    Ok,
+    WrongModel,     // "This pager is not TQM07 !"
+    TimeOut,        // "Read Time Out!"
+    ReadFailed,     // "Read error!": bad reply, or a read the bus did not acknowledge
+    WriteFailed,    // "Write error!": late or wrong acknowledgement
+    BoardLost,      // the port failed during the transfer ("Read error!" / "Write error!")
+    VerifyMismatch, // "Verify Error!"
+};
+
+// The outcome of one link operation, for callers that need more than the
+// message box the operation has already shown (a command-line front end, a
+// verify report). The operation also leaves failed() in the state's
+// transferFailed.
+struct TransferResult {
+    TransferOutcome outcome = TransferOutcome::Ok;
+    std::string message;                       // the text shown to the user, "" when none
+    std::optional<EepromImage::Bytes> pager;   // verify: the bytes read back from the pager, when read
+    std::optional<int> firstDifference;        // verify: the first address that differs
+
+    bool failed() const { return outcome != TransferOutcome::Ok; }
+};
+
+} // namespace pager
