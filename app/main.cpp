@@ -1,5 +1,5 @@
+#include "app/Programmer.h"
 #include "ui/Form1.h"
-#include "ui/Programmer.h"
 
 #include <QApplication>
 

@@ -37,11 +37,12 @@ struct AppState {
     std::string appFolder;
     std::string currentTablePath;
 
+    int band = -1;                      // entry of the band list "Range Of Frequency"; -1 before start-up
     std::uint8_t pllMultiplier = 1;
     float channelSpacingKHz = 1.25f;
 
     bool adminLoggedIn = false;
-    int spinCount = 0;
+    int spinCount = 0;       // turns of the short busy wait per 25 microseconds (parallel-port build)
 
     // Parallel-port link state.
     int lptBase = 0;

@@ -22,18 +22,11 @@ AlertEditors::AlertEditors(Form1Context& context) : m_c(context)
     QObject::connect(m_c.w.chkSave, &QCheckBox::toggled, m_c.w.chkSave,
                      [&image](bool on) { setBatterySaving(image, on); });
 
-    for (int box = kFirstMusicLengthBox; box <= kLastMusicLengthBox; ++box) {
-        QLineEdit* edit = m_c.w.txtMusicLen.at(box);
-        new EditorBox(edit, m_c.background(),
-                      {.mapKey = {},
-                       .keyPressed = {},
-                       .keyUp =
-                           [this, edit, box] {
-                               reportEdit(m_c, enterMusicLength(m_c.state.image, box, edit->text().toStdString()),
-                                          edit, [this] { read_MusicLen(); });
-                           },
-                       .lostFocus = [this] { read_MusicLen(); }});
-    }
+    for (int box = kFirstMusicLengthBox; box <= kLastMusicLengthBox; ++box)
+        bindEditorBox(
+            m_c, m_c.w.txtMusicLen.at(box),
+            [box](EepromImage& image, const std::string& text) { return enterMusicLength(image, box, text); },
+            [this] { read_MusicLen(); });
 }
 
 void AlertEditors::read_baud()

@@ -1,7 +1,7 @@
 #include "ui/FieldBinding.h"
 
 #include "codecs/Alerts.h"
-#include "core/FieldTag.h"
+#include "core/FieldMap.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,11 +22,6 @@ constexpr int kFirstLengthBox = 4;      // txtMusicLen(4 + k)
 constexpr int kRows = 4;
 constexpr char kToneQuestion[] = "The Music Type will change to Tone 1 ! Are you sure ?";
 
-std::optional<FieldTag> tagOf(const QWidget* control)
-{
-    return parseFieldTag(control->property("tag").toString().toStdString());
-}
-
 } // namespace
 
 FieldBinding::FieldBinding(Form1Context& context) : m_c(context)
@@ -42,17 +37,14 @@ FieldBinding::FieldBinding(Form1Context& context) : m_c(context)
 
 void FieldBinding::refreshBoundControls()
 {
-    for (QWidget* control : m_c.w.controls) {
-        const auto tag = tagOf(control);
-        if (!tag)
-            continue;
-        const int value = m_c.state.image.GetField(tag->address, tag->bit, tag->width);
-        if (tag->isCheckBox()) {
-            if (auto* box = qobject_cast<QCheckBox*>(control))
-                box->setChecked(value != 0);
-        } else if (tag->isList()) {
-            if (auto* list = qobject_cast<QComboBox*>(control))
-                list->setCurrentIndex(value < list->count() ? value : -1);
+    // The field table is in the window's control order.
+    for (const BoundField& field : boundFields()) {
+        const int value = m_c.state.image.GetField(field.address, field.bit, field.width);
+        if (field.isCheckBox()) {
+            m_c.w.chkCtl.at(field.index)->setChecked(value != 0);
+        } else {
+            QComboBox* list = m_c.w.cboCtl.at(field.index);
+            list->setCurrentIndex(value < list->count() ? value : -1);
         }
     }
 }
@@ -64,16 +56,15 @@ void FieldBinding::read_MusicType()
         list->setCurrentIndex(tuneListIndex(m_c.state.image, index - kFirstTuneList));
 }
 
-void FieldBinding::storeTagged(QWidget* control, int value)
+void FieldBinding::store(BoundField::Kind kind, int index, int value)
 {
-    if (const auto tag = tagOf(control))
-        m_c.state.image.SetField(tag->address, tag->bit, value, tag->width);
+    if (const BoundField* field = findBoundField(kind, index))
+        m_c.state.image.SetField(field->address, field->bit, value, field->width);
 }
 
 void FieldBinding::onCheckBox(int index)
 {
-    QCheckBox* box = m_c.w.chkCtl.at(index);
-    storeTagged(box, box->isChecked() ? 1 : 0);
+    store(BoundField::Kind::CheckBox, index, m_c.w.chkCtl.at(index)->isChecked() ? 1 : 0);
     updatePhraseBoxes();
     if (index >= kFirstCapcodeEnable && index < kFirstCapcodeEnable + kRows)
         updateCapcodeRow(index - kFirstCapcodeEnable);
@@ -84,12 +75,11 @@ void FieldBinding::onCheckBox(int index)
 
 void FieldBinding::onList(int index)
 {
-    QComboBox* list = m_c.w.cboCtl.at(index);
-    const auto tag = tagOf(list);
-    const int position = list->currentIndex();
+    const BoundField* field = findBoundField(BoundField::Kind::List, index);
+    const int position = m_c.w.cboCtl.at(index)->currentIndex();
     // A position outside the field (no selection) stores nothing.
-    if (tag && position >= 0 && position < (1 << tag->width))
-        storeTagged(list, position);
+    if (field && position >= 0 && position < (1 << field->width))
+        store(BoundField::Kind::List, index, position);
 }
 
 void FieldBinding::onTuneList(int row)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FieldMap.h"
 #include "ui/Form1Context.h"
 
 class QCheckBox;
@@ -7,7 +8,7 @@ class QComboBox;
 
 namespace pager {
 
-// The check boxes and lists bound to bit fields by their tag: each change,
+// The check boxes and lists bound to bit fields by the field table: each change,
 // by the user or by the program, stores the field at once, with the side
 // effects on other controls (phrase boxes, capcode rows on the tone page, the
 // "Tone Of Fun. Bit" question). Also owns the tune lists' own handler, since
@@ -26,7 +27,7 @@ public:
     void onTuneList(int row);
 
 private:
-    void storeTagged(QWidget* control, int value);
+    void store(BoundField::Kind kind, int index, int value);
     void updatePhraseBoxes();
     void updateCapcodeRow(int row);
     void onToneBox(int row);

@@ -1,9 +1,8 @@
 #include "ui/Form1.h"
 
 #include "core/BandPreset.h"
-#include "core/DefaultImage.h"
-#include "core/SpinWait.h"
 #include "link/BoardLink.h"
+#include "operations/Startup.h"
 #include "ui/AlertEditors.h"
 #include "ui/FieldBinding.h"
 #include "ui/FrequencyEditor.h"
@@ -28,8 +27,6 @@ namespace pager {
 namespace {
 
 constexpr char kCaptionModel[] = "TQM07 V5.13";
-constexpr char kConnected[] = "  The Programmed Board Connect !";
-constexpr char kDisconnected[] = "  The Programmed Board Disconnect !";
 constexpr int kMonitorIntervalMs = 2000;
 
 QString windowCaption(LinkKind kind)
@@ -57,6 +54,36 @@ bool isMenuShortcut(const QKeyEvent* key, const Form1Widgets& w)
 
 } // namespace
 
+// The start-up steps that are the window's own.
+class Form1StartupSteps final : public StartupFrontEnd {
+public:
+    explicit Form1StartupSteps(Form1& window) : m_f(window) {}
+
+    void recordDesignGeometry() override
+    {
+        // The design places hold for the design client size.
+        m_f.m_layout.record(m_f.m_w.controls, QSize(kDesignClientWidthTwips, kDesignClientHeightTwips));
+    }
+    void resetLists() override
+    {
+        m_f.m_state.refreshGuard = true;
+        m_f.m_w.Combo1->setCurrentIndex(0);
+        m_f.m_w.cboFirm->setCurrentIndex(0);
+        m_f.m_state.refreshGuard = false;
+    }
+    void showCaption() override
+    {
+        m_f.setWindowTitle(windowCaption(m_f.m_state.linkKind));
+        m_f.m_w.lblMsg->setVisible(m_f.m_state.linkKind == LinkKind::Usb);
+    }
+    void selectStartBand() override { m_f.m_w.cboDefault->setCurrentIndex(kStartBand); }
+    void openStartupTable() override {}
+    void startMonitor() override { m_f.m_timer1.start(); }
+
+private:
+    Form1& m_f;
+};
+
 Form1::Form1(AppState& state, UserPrompts& user, QWidget* parent)
     : QMainWindow(parent), m_state(state), m_user(user), m_w(buildForm1Widgets(this)),
       m_context{m_state, m_user, m_w, [this] { init_ctl(); }}
@@ -68,6 +95,7 @@ Form1::Form1(AppState& state, UserPrompts& user, QWidget* parent)
     m_identity = std::make_unique<IdentityEditors>(m_context);
     m_alerts = std::make_unique<AlertEditors>(m_context);
     m_phrases = std::make_unique<PhraseEditors>(m_context);
+    m_startupSteps = std::make_unique<Form1StartupSteps>(*this);
 
     m_timer1.setObjectName(QStringLiteral("Timer1"));
     m_timer1.setInterval(kMonitorIntervalMs);
@@ -99,36 +127,8 @@ void Form1::attachLink(BoardLink* link, std::function<void()> monitorTick)
 
 void Form1::load()
 {
-    m_state.spinCount = calibrateSpin();
-    m_state.appFolder = QCoreApplication::applicationDirPath().toStdString();
-
-    // The design places hold for the design client size.
-    m_layout.record(m_w.controls, QSize(kDesignClientWidthTwips, kDesignClientHeightTwips));
-
-    m_state.refreshGuard = true;
-    m_w.Combo1->setCurrentIndex(0);
-    m_w.cboFirm->setCurrentIndex(0);
-    m_state.refreshGuard = false;
-
-    // Constant tables, the working image and the caption.
-    m_state.image = DefaultImage();
-    m_state.readBuffer = EepromImage();
-    setWindowTitle(windowCaption(m_state.linkKind));
-    m_w.lblMsg->setVisible(m_state.linkKind == LinkKind::Usb);
-
-    m_w.cboDefault->setCurrentIndex(kStartBand);
-
-    m_state.startupProbe = true;
-    m_state.imageJustLoaded = false;
-    if (m_link)
-        m_link->findBoard();
-    m_state.startupProbe = false;
-
-    m_state.currentTablePath = m_state.appFolder + "/default.tbl";
-    // Opening "default.tbl" arrives with the table files.
-
-    m_state.keepPagerSerial = true;
-    m_timer1.start();
+    const std::string appFolder = QCoreApplication::applicationDirPath().toStdString();
+    runStartup(m_state, *m_link, *m_startupSteps, appFolder, appFolder);
 }
 
 void Form1::init_ctl()
@@ -148,25 +148,6 @@ void Form1::init_ctl()
     m_identity->read_SN();
     m_state.refreshGuard = false;
     m_state.frequencyErrorPending = false;
-}
-
-void Form1::showConnected()
-{
-    showBoardState(kConnected, QStringLiteral("rgb(0, 0, 0)"), true);
-}
-
-void Form1::showDisconnected()
-{
-    showBoardState(kDisconnected, QStringLiteral("rgb(255, 0, 0)"), false);
-}
-
-void Form1::showBoardState(const char* text, const QString& colour, bool pagerMenuEnabled)
-{
-    m_w.lblMsg->setText(text);
-    m_w.lblMsg->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
-    m_w.mnuPager->menuAction()->setEnabled(pagerMenuEnabled);
-    for (QAction* item : {m_w.mnuRead, m_w.mnuWrite, m_w.mnuVerify})
-        item->setEnabled(pagerMenuEnabled);
 }
 
 void Form1::wirePages()

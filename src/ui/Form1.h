@@ -1,7 +1,5 @@
 #pragma once
 
-#include "link/BoardStatusView.h"
-#include "link/MonitorTimer.h"
 #include "ui/Form1Context.h"
 #include "ui/Form1Widgets.h"
 #include "ui/ProportionalLayout.h"
@@ -21,11 +19,13 @@ class PhraseCalledBox;
 class IdentityEditors;
 class AlertEditors;
 class PhraseEditors;
+class Form1StartupSteps;
 
 // The programmer's main window: three pages of editors over the pager image,
 // Modify and Write Modes, menus, the status line and the presence monitor's
-// timer.
-class Form1 : public QMainWindow, public MonitorTimer, public BoardStatusView {
+// timer. What the editors store and what start-up does is decided below the
+// window (codecs, operations); the window shows it.
+class Form1 : public QMainWindow {
     Q_OBJECT
 public:
     Form1(AppState& state, UserPrompts& user, QWidget* parent = nullptr);
@@ -34,8 +34,9 @@ public:
     // The link to the board and the presence monitor's tick, set before load().
     void attachLink(BoardLink* link, std::function<void()> monitorTick);
 
-    // The start-up sequence: constant tables, default image, band 137-175MHz,
-    // one board search, then the presence monitor. Runs before the first show.
+    // The start-up sequence: default image, band 137-175MHz, one board
+    // search, "default.tbl", then the presence monitor. Runs before the first
+    // show; needs the link attached.
     void load();
 
     // Full editor refresh from the image.
@@ -43,13 +44,6 @@ public:
 
     Form1Widgets& widgets() { return m_w; }
     QTimer& timer1() { return m_timer1; }
-
-    // MonitorTimer
-    void start() override { m_timer1.start(); }
-    void stop() override { m_timer1.stop(); }
-    // BoardStatusView
-    void showConnected() override;
-    void showDisconnected() override;
 
 signals:
     // Closing the window or "Exit": the program ends at once.
@@ -60,12 +54,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class Form1StartupSteps;
+
     void wirePages();
     void wireModes();
     void wireMenus();
     void showPage(int page);
     void setEditorsEnabled(bool enabled);
-    void showBoardState(const char* text, const QString& colour, bool pagerMenuEnabled);
     void focusBackground();
     void endProgram();
 
@@ -85,6 +80,7 @@ private:
     std::unique_ptr<IdentityEditors> m_identity;
     std::unique_ptr<AlertEditors> m_alerts;
     std::unique_ptr<PhraseEditors> m_phrases;
+    std::unique_ptr<Form1StartupSteps> m_startupSteps;
 };
 
 } // namespace pager

@@ -1,5 +1,7 @@
 // Page "Alert and Phase": write permissions, alerts, status options, the ten
 // phrases and the other options.
+#include "codecs/Alerts.h"
+#include "ui/BoundControls.h"
 #include "ui/Form1Pages.h"
 #include "ui/Form1Widgets.h"
 #include "ui/WidgetFactory.h"
@@ -15,44 +17,18 @@ namespace pager {
 
 namespace {
 
-const QStringList kAlertTimes{"Disable", "120 sec", "10 min", "60 min"};
-
-void setTip(std::initializer_list<QWidget*> widgets, const QString& tip)
-{
-    for (QWidget* widget : widgets)
-        widget->setToolTip(tip);
-}
-
-QCheckBox* boundCheckBox(WidgetFactory& make, Form1Widgets& w, QWidget* frame, int index, const QString& caption,
-                         const char* tag, const QRect& twips)
-{
-    QCheckBox* box = make.checkBox(frame, QString("chkCtl(%1)").arg(index), caption, twips);
-    box->setProperty("tag", tag);
-    w.chkCtl[index] = box;
-    return box;
-}
-
-QComboBox* boundList(WidgetFactory& make, Form1Widgets& w, QWidget* frame, int index, const QStringList& entries,
-                     const char* tag, const QRect& twips)
-{
-    QComboBox* list = make.list(frame, QString("cboCtl(%1)").arg(index), entries, twips);
-    list->setProperty("tag", tag);
-    w.cboCtl[index] = list;
-    return list;
-}
-
 // Frame "Manual Write": permissions in the left column, the password on the right.
 void buildManualWriteFrame(WidgetFactory& make, Form1Widgets& w, QWidget* page)
 {
     QGroupBox* frame = make.frame(page, "fraManualWrite", "Manual Write", {135, 15, 8610, 1215});
     constexpr int kRow1 = 285, kRow2 = 570, kRow3 = 855;
-    boundCheckBox(make, w, frame, 5, "Password Required Enable", "&H20,5,1,chk", {240, kRow2, 3960, 225});
-    boundCheckBox(make, w, frame, 2, "Manual Programming Enable", "&H20,7,1,chk", {240, kRow3, 3960, 225});
-    boundCheckBox(make, w, frame, 1, "Frequency Modification Enable", "&H20,6,1,chk", {240, kRow1, 3960, 225});
+    makeBoundCheckBox(make, w, frame, 5, {240, kRow2, 3960, 225});
+    makeBoundCheckBox(make, w, frame, 2, {240, kRow3, 3960, 225});
+    makeBoundCheckBox(make, w, frame, 1, {240, kRow1, 3960, 225});
 
     QLabel* password = make.label(frame, "lblPassword", "Password Code(4 Dec)", {4440, kRow1, 2220, 225});
     w.txtPass = make.textBox(frame, "txtPass", 4, {6720, kRow1 - 30, 720, 285});
-    setTip({password, w.txtPass}, "The password may or may not be required for writed or manual writed");
+    setToolTips({password, w.txtPass}, "The password may or may not be required for writed or manual writed");
     w.chkPass = make.checkBox(frame, "chkPass", "Password Modification Enable ", {4440, kRow2, 3960, 225});
 }
 
@@ -63,21 +39,16 @@ void buildAlertsFrame(WidgetFactory& make, Form1Widgets& w, QWidget* page)
     constexpr int kCaptionTop = 270, kListTop = 480;
 
     QLabel* outOfService = make.label(frame, "lblORC", "Out Of Service Time", {240, kCaptionTop, 2640, 210});
-    w.cboORC = make.list(frame, "cboORC", {"Disable", "60 sec", "120 sec", "5 min", "10 min"},
+    w.cboORC = make.list(frame, "cboORC", entriesOf(kOutOfServiceTexts),
                          {240, kListTop, 1500, 315});
-    setTip({outOfService, w.cboORC}, "When out of range for the time selected,the Out-of-Range indicator displays "
+    setToolTips({outOfService, w.cboORC}, "When out of range for the time selected,the Out-of-Range indicator displays "
                                      "on the pager LCD and an alert is generated");
 
     QLabel* reminder = make.label(frame, "lblReminder", "Reminder Tone Time", {3120, kCaptionTop, 2640, 210});
-    QComboBox* reminderList = boundList(make, w, frame, 2, kAlertTimes, "&H24,6,2,cbo", {3120, kListTop, 1500, 315});
-    setTip({reminder, reminderList},
-           "When page is not read within the selected time cause the pager to generate a reminder alert");
+    makeBoundList(make, w, frame, 2, {3120, kListTop, 1500, 315}, reminder);
 
     QLabel* lowBattery = make.label(frame, "lblLowBattery", "Low Battery Alter Time", {6000, kCaptionTop, 2460, 210});
-    QComboBox* lowBatteryList =
-        boundList(make, w, frame, 1, kAlertTimes, "&H24,2,2,cbo", {6000, kListTop, 1500, 315});
-    setTip({lowBattery, lowBatteryList},
-           "The pager emits an alert when it enters a low-battery contion for the selected time");
+    makeBoundList(make, w, frame, 1, {6000, kListTop, 1500, 315}, lowBattery);
 }
 
 // Frame "Status": lists under their captions in two columns, the code of the
@@ -89,34 +60,29 @@ void buildStatusFrame(WidgetFactory& make, Form1Widgets& w, QWidget* page)
     constexpr int kCaptionTop1 = 240, kBoxTop1 = 450;
     constexpr int kCaptionTop2 = 810, kBoxTop2 = 1020;
 
-    QCheckBox* airLock = boundCheckBox(make, w, frame, 3, "Air Lock Of Pager", "&H20,3,1,chk",
-                                       {kColumn3, kCaptionTop2 + 285, 2640, 225});
-    airLock->setToolTip("Enable to use air command to disable to receive message");
+    makeBoundCheckBox(make, w, frame, 3, {kColumn3, kCaptionTop2 + 285, 2640, 225});
 
     make.label(frame, "lblPolarity", "Pager Signal Polarity", {kColumn2, kCaptionTop1, 2520, 210});
-    boundList(make, w, frame, 6, {"Normal", "Invert"}, "&H1E,7,1,cbo", {kColumn2, kBoxTop1, 1500, 315});
+    makeBoundList(make, w, frame, 6, {kColumn2, kBoxTop1, 1500, 315});
     make.label(frame, "lblCharacterSet", "Character Set Of Pager ", {kColumn2, kCaptionTop2, 2520, 210});
-    boundList(make, w, frame, 7, {"Standard", "OEC(china)"}, "&H21,6,1,cbo", {kColumn2, kBoxTop2, 1620, 315});
+    makeBoundList(make, w, frame, 7, {kColumn2, kBoxTop2, 1620, 315});
 
-    boundCheckBox(make, w, frame, 0, "Disable LCD Invert", "&H44,0,1,chk", {kColumn3, kCaptionTop2 + 15, 2640, 225});
+    makeBoundCheckBox(make, w, frame, 0, {kColumn3, kCaptionTop2 + 15, 2640, 225});
 
     QLabel* displayMode = make.label(frame, "lblDisplayMode", "Display Message Mode", {kColumn1, kCaptionTop1, 2280, 210});
-    QComboBox* displayList =
-        boundList(make, w, frame, 5, {"Counter", "Direct"}, "&H21,5,1,cbo", {kColumn1, kBoxTop1, 1500, 315});
-    setTip({displayMode, displayList},
-           "When received message it can display on counter mode or direct show mode");
+    makeBoundList(make, w, frame, 5, {kColumn1, kBoxTop1, 1500, 315}, displayMode);
 
     QLabel* sequentialLock =
         make.label(frame, "lblSLC", "Sequential Lock Time", {kColumn1, kCaptionTop2, 2280, 210});
-    w.cboSLC = make.list(frame, "cboSLC", {"Disable", "30 sec", "60 sec", "120 sec", "180 sec"},
+    w.cboSLC = make.list(frame, "cboSLC", entriesOf(kSequentialLockTexts),
                          {kColumn1, kBoxTop2, 1500, 315});
-    setTip({sequentialLock, w.cboSLC},
+    setToolTips({sequentialLock, w.cboSLC},
            "The pager ignores duplicate transmissions that occur within the selected time period");
 
     QLabel* phraseCalled =
         make.label(frame, "lblPhraseCalled", "Code Of Phrase Called", {kColumn3, kCaptionTop1, 2400, 210});
     w.txtControl0 = make.textBox(frame, "txtControl(0)", 2, {kColumn3, kBoxTop1 + 15, 480, 285});
-    setTip({phraseCalled, w.txtControl0}, "Code of phrase called and code=00 represent disable");
+    setToolTips({phraseCalled, w.txtControl0}, "Code of phrase called and code=00 represent disable");
 }
 
 // Frame "Phrase": the switch for external phrases, then "Phrase 71" to
@@ -125,7 +91,7 @@ void buildStatusFrame(WidgetFactory& make, Form1Widgets& w, QWidget* page)
 void buildPhraseFrame(WidgetFactory& make, Form1Widgets& w, QWidget* page)
 {
     QGroupBox* frame = make.frame(page, "fraPhrase", "Phrase", {135, 3618, 8610, 1635});
-    boundCheckBox(make, w, frame, 6, "External Phrase Enable", "&H48,6,1,chk", {240, 240, 3000, 225});
+    makeBoundCheckBox(make, w, frame, 6, {240, 240, 3000, 225});
 
     constexpr int kColumns = 5, kColumnStep = 1665;
     constexpr int kCaptionTop[2] = {495, 1050};
@@ -145,8 +111,7 @@ void buildPhraseFrame(WidgetFactory& make, Form1Widgets& w, QWidget* page)
 void buildOthersFrame(WidgetFactory& make, Form1Widgets& w, QWidget* page)
 {
     QGroupBox* frame = make.frame(page, "fraOthers", "Others", {135, 5265, 8610, 588});
-    QCheckBox* airWrite = boundCheckBox(make, w, frame, 4, "Air Write Of Pager", "&H20,2,1,chk", {240, 270, 2880, 225});
-    airWrite->setToolTip("Enable to use air command to modify eeprom");
+    makeBoundCheckBox(make, w, frame, 4, {240, 270, 2880, 225});
     w.chkSave = make.checkBox(frame, "chkSave", "Battery Saving Without Time", {4440, 270, 3600, 225});
     w.chkSave->setToolTip("The time indicator on the pager LCD will disappear when the option selected");
 }

@@ -1,6 +1,8 @@
 // Page "Code and Features": frequency and band, capcodes, auto increase, and
 // the synthesizer strip with the channel spacing.
+#include "codecs/Alerts.h"
 #include "core/BandPreset.h"
+#include "ui/BoundControls.h"
 #include "ui/Form1Pages.h"
 #include "ui/Form1Widgets.h"
 #include "ui/WidgetFactory.h"
@@ -16,15 +18,6 @@ namespace pager {
 
 namespace {
 
-template <std::size_t N>
-QStringList entriesOf(const std::array<std::string_view, N>& texts)
-{
-    QStringList entries;
-    for (std::string_view text : texts)
-        entries << QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-    return entries;
-}
-
 QStringList bandEntries()
 {
     QStringList entries;
@@ -33,11 +26,6 @@ QStringList bandEntries()
     return entries;
 }
 
-void setTip(std::initializer_list<QWidget*> widgets, const QString& tip)
-{
-    for (QWidget* widget : widgets)
-        widget->setToolTip(tip);
-}
 
 // Frame "Capcode(Address)": one row per capcode with its label, its seven-digit
 // box and its enable box. The enable boxes are made in the order the window
@@ -50,19 +38,8 @@ void buildCapcodeFrame(WidgetFactory& make, Form1Widgets& w, QWidget* page)
     constexpr int kRowStep = 600;
     const auto rowTop = [](int row) { return kFirstRowTop + row * kRowStep; };
 
-    for (int i : {0, 3, 2, 1}) {
-        const QString ordinal = QString::fromLatin1(kOrdinal[i]);
-        QCheckBox* enable = make.checkBox(frame, QString("chkCtl(%1)").arg(10 + i), ordinal + " Capcode Enable",
-                                          {3600, rowTop(i), 2736, 225});
-        enable->setToolTip("Enable or disable the " + ordinal + " Capcode( address )");
-        w.chkCtl[10 + i] = enable;
-    }
-    w.chkCtl[10]->setProperty("tag", "&H8,7,1,chk");
-    w.chkCtl[11]->setProperty("tag", "&HC,7,1,chk");
-    w.chkCtl[12]->setProperty("tag", "&H10,7,1,chk");
-    w.chkCtl[13]->setProperty("tag", "&H14,7,1,chk");
-    // The first capcode's enable bit only changes through the image.
-    w.chkCtl[10]->setEnabled(false);
+    for (int i : {0, 3, 2, 1})
+        makeBoundCheckBox(make, w, frame, 10 + i, {3600, rowTop(i), 2736, 225});
 
     for (int i = 0; i < 4; ++i) {
         const QString ordinal = QString::fromLatin1(kOrdinal[i]);
@@ -87,7 +64,7 @@ void buildFrequencyFrame(WidgetFactory& make, Form1Widgets& w, QWidget* page)
 
     QLabel* range = make.label(frame, "lblRange", "Range Of Frequency", {kColumn1, kCaptionTop2, 2400, 210});
     w.cboDefault = make.list(frame, "cboDefault", bandEntries(), {kColumn1, kBoxTop2, 2520, 315});
-    setTip({range, w.cboDefault}, "You can select the range of frequency and all settings will load default value");
+    setToolTips({range, w.cboDefault}, "You can select the range of frequency and all settings will load default value");
 
     // The firmware selector shows only after an Admin login.
     w.lblFirm = make.label(frame, "lblFirm", "Firmware:", {kColumn2, kCaptionTop1, 1500, 210});
@@ -97,16 +74,14 @@ void buildFrequencyFrame(WidgetFactory& make, Form1Widgets& w, QWidget* page)
 
     QLabel* frequency = make.label(frame, "lblFrequency", "Frequency Of Pager", {kColumn2, kCaptionTop2, 2040, 210});
     w.txtFreq = make.textBox(frame, "txtFreq", 8, {kColumn2, kBoxTop2 + 15, 1080, 285});
-    setTip({frequency, w.txtFreq}, "The frequency on which the pager operates");
+    setToolTips({frequency, w.txtFreq}, "The frequency on which the pager operates");
     make.label(frame, "lblHz", "0Hz", {kColumn2 + 1125, kBoxTop2 + 45, 480, 225});
 
     make.label(frame, "lblBaud", "POCSAG Signal Baud Rate", {kColumn3, kCaptionTop1, 2520, 210});
-    w.cboBaud = make.list(frame, "cboBaud", {"2400 bps", " 512 bps", "1200 bps"}, {kColumn3, kBoxTop1, 1440, 315});
+    w.cboBaud = make.list(frame, "cboBaud", entriesOf(kBaudTexts), {kColumn3, kBoxTop1, 1440, 315});
 
     make.label(frame, "lblLanguage", "Language", {kColumn3, kCaptionTop2, 2520, 210});
-    QComboBox* language = make.list(frame, "cboCtl(8)", {"English", "Spanish"}, {kColumn3, kBoxTop2, 1440, 315});
-    language->setProperty("tag", "&H48,4,1,cbo");
-    w.cboCtl[8] = language;
+    makeBoundList(make, w, frame, 8, {kColumn3, kBoxTop2, 1440, 315});
 }
 
 // Frame "Auto Increase 1 After Write": the two write-series choices.

@@ -1,6 +1,7 @@
 // Page "Music and Tone": one row per capcode with its alert options, tune and
 // play length.
 #include "codecs/Alerts.h"
+#include "ui/BoundControls.h"
 #include "ui/Form1Pages.h"
 #include "ui/Form1Widgets.h"
 #include "ui/WidgetFactory.h"
@@ -22,12 +23,6 @@ constexpr int kFirstRowTop = 240;
 constexpr int kRowStep = 1365;
 
 int rowTop(int row) { return kFirstRowTop + row * kRowStep; }
-
-// Field tags of the row check boxes: bit 7 of 88 + 2k vibrates then beeps,
-// bit 3 is the tone of the function bit.
-const char* const kVibrateTags[kRows] = {"&H58,7,1,chk", "&H5A,7,1,chk", "&H5C,7,1,chk", "&H5E,7,1,chk"};
-const char* const kToneTags[kRows] = {"&H58,3,1,chk", "&H5A,3,1,chk", "&H5C,3,1,chk", "&H5E,3,1,chk"};
-const char* const kTuneTags[kRows] = {"&H50", "&H52", "&H54", "&H56"};
 
 void addTuneEntries(QComboBox* list)
 {
@@ -65,10 +60,7 @@ void buildMusicAndTonePage(WidgetFactory& make, Form1Widgets& w, QWidget* page)
     for (const RowBox& box : kBoxOrder) {
         const int index = 103 + 10 * box.row + (box.tone ? 1 : 0);
         const int top = rowTop(box.row) + (box.tone ? 840 : 480);
-        QCheckBox* check = make.checkBox(frame, QString("chkCtl(%1)").arg(index),
-                                         box.tone ? "Tone Of Fun. Bit" : "Vibrate Then Beep", {600, top, 2880, 225});
-        check->setProperty("tag", box.tone ? kToneTags[box.row] : kVibrateTags[box.row]);
-        w.chkCtl[index] = check;
+        makeBoundCheckBox(make, w, frame, index, {600, top, 2880, 225});
     }
 
     for (int k = 0; k < kRows; ++k) {
@@ -76,7 +68,8 @@ void buildMusicAndTonePage(WidgetFactory& make, Form1Widgets& w, QWidget* page)
         make.label(frame, QString("lblMusicType(%1)").arg(k), "Music Type", {4200, top + 480, 1440, 225});
         QComboBox* tune = make.list(frame, QString("cboMusicType(%1)").arg(2 + k), {}, {5760, top + 435, 1560, 315});
         addTuneEntries(tune);
-        tune->setProperty("tag", kTuneTags[k]);
+        // The tune lists carry their address alone: the bound-field handlers pass them by.
+        tune->setProperty("tag", QStringLiteral("&H%1").arg(tuneAddress(k), 0, 16).toUpper());
         w.cboMusicType[2 + k] = tune;
 
         make.label(frame, QString("lblMusicLen(%1)").arg(k), "Music Length", {4200, top + 840, 1440, 225});
@@ -88,8 +81,6 @@ void buildMusicAndTonePage(WidgetFactory& make, Form1Widgets& w, QWidget* page)
     // Only the first capcode is enabled in the design image, so only its row
     // starts editable.
     for (int k = 1; k < kRows; ++k) {
-        w.chkCtl[103 + 10 * k]->setEnabled(false);
-        w.chkCtl[104 + 10 * k]->setEnabled(false);
         w.cboMusicType[2 + k]->setEnabled(false);
         w.txtMusicLen[4 + k]->setEnabled(false);
     }

@@ -2,6 +2,7 @@
 
 #include "codecs/Frequency.h"
 #include "core/BandPreset.h"
+#include "operations/BandSettings.h"
 #include "ui/EditorBox.h"
 
 #include <QCheckBox>
@@ -14,7 +15,6 @@ namespace pager {
 
 namespace {
 constexpr int kFrequencyModificationBox = 1; // chkCtl(1), bit 6 of address 32
-constexpr int kAutoEntry = 2;                // "Auto" in Combo1
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 } // namespace
@@ -55,6 +55,7 @@ void FrequencyEditor::onBandSelected()
     AppState& s = m_c.state;
     const int index = band();
     m_handledBand = index;
+    s.band = index;
     if (s.refreshGuard) {
         s.refreshGuard = false; // a program-made selection under the guard only uses it up
         return;
@@ -66,6 +67,8 @@ void FrequencyEditor::onBandSelected()
     if (preset.spacingList == SpacingList::Channel137) {
         m_c.w.cboChannel->raise();
         m_c.w.cboChannel->setVisible(true);
+        const QSignalBlocker quiet(m_c.w.cboChannel);
+        m_c.w.cboChannel->setCurrentIndex(0);
     } else if (preset.spacingList == SpacingList::Combo130) {
         m_c.w.Combo1->raise();
         m_c.w.Combo1->setVisible(true);
@@ -74,50 +77,37 @@ void FrequencyEditor::onBandSelected()
         m_c.w.Combo1->setVisible(false);
     }
 
-    s.pllMultiplier = preset.pllMultiplier;
-    if (preset.spacingList == SpacingList::None) {
-        s.channelSpacingKHz = *preset.spacingKHz;
-    } else if (preset.spacingList == SpacingList::Channel137) {
-        {
-            const QSignalBlocker quiet(m_c.w.cboChannel);
-            m_c.w.cboChannel->setCurrentIndex(0);
-        }
-        onChannel137Selected();
-    }
-
-    m_c.w.txtFreq->setText(QString::fromLatin1(preset.defaultFrequency.data(),
-                                               static_cast<qsizetype>(preset.defaultFrequency.size())));
-    onFrequencyLostFocus();
-    m_c.initCtl();
+    SpacingDisplay display;
+    applyBandPreset(s, index, m_c.w.Combo1->currentIndex(), display);
+    showSpacing(display);
+    m_c.initCtl(); // shows the default frequency as its words decode
 }
 
 void FrequencyEditor::onChannel137Selected()
 {
     AppState& s = m_c.state;
-    const auto spacing = channel137Spacing(m_c.w.cboChannel->currentIndex());
-    if (s.refreshGuard || !spacing)
+    SpacingDisplay display;
+    if (s.refreshGuard
+        || !selectChannel137Spacing(s, m_c.w.cboChannel->currentIndex(), m_c.w.txtFreq->text().toStdString(), display))
         return;
-    s.channelSpacingKHz = *spacing;
-    // Re-encodes the frequency in the box on the new grid without a check;
-    // a box that holds no frequency (still empty at start-up) leaves the words.
-    if (const auto f = parseFrequencyText(m_c.w.txtFreq->text().toStdString()))
-        SetFreqPLL(s.image, band(), *f, s.channelSpacingKHz, s.pllMultiplier);
-    s.image.SetField(32, 6, 1, 1);
-    setFrequencyModificationShown(true);
+    showSpacing(display);
     m_c.initCtl();
 }
 
 void FrequencyEditor::onCombo130Selected()
 {
     AppState& s = m_c.state;
-    const int entry = m_c.w.Combo1->currentIndex();
-    if (s.refreshGuard || entry < 0)
+    SpacingDisplay display;
+    if (s.refreshGuard || !selectCombo130Spacing(s, m_c.w.Combo1->currentIndex(), display))
         return;
-    const bool fixedRaster = entry != kAutoEntry;
-    s.image.SetField(32, 6, fixedRaster ? 1 : 0, 1);
-    setFrequencyModificationShown(fixedRaster);
-    s.pllMultiplier = 1;
+    showSpacing(display);
     onFrequencyLostFocus();
+}
+
+void FrequencyEditor::showSpacing(const SpacingDisplay& display)
+{
+    if (display.frequencyModificationShown)
+        setFrequencyModificationShown(*display.frequencyModificationShown);
 }
 
 void FrequencyEditor::setFrequencyModificationShown(bool shown)
@@ -136,18 +126,12 @@ void FrequencyEditor::onFrequencyKeyUp()
 
 void FrequencyEditor::onFrequencyLostFocus()
 {
-    AppState& s = m_c.state;
-    const std::string text = m_c.w.txtFreq->text().toStdString();
-    const EditResult result = storeFrequencyText(s.image, band(), text, s.channelSpacingKHz, s.pllMultiplier,
-                                                 spacingEntry());
+    const EditResult result = commitFrequencyText(m_c.state, m_c.w.txtFreq->text().toStdString(), spacingEntry());
     if (result.isRefused()) {
         m_c.user.warning(result.warning);
-        s.frequencyErrorPending = true;
         m_c.w.txtFreq->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (!result.isStored())
-        s.frequencyErrorPending = false; // an empty box just shows the stored frequency
     read_freq();
 }
 

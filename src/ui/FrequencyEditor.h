@@ -2,6 +2,8 @@
 
 #include "ui/Form1Context.h"
 
+#include "operations/BandSettings.h"
+
 namespace pager {
 
 // The frequency box, the band list "Range Of Frequency", the two spacing
@@ -26,6 +28,7 @@ private:
     void onCombo130Selected();
     void onFrequencyKeyUp();
     void setFrequencyModificationShown(bool shown);
+    void showSpacing(const SpacingDisplay& display);
 
     Form1Context& m_c;
     int m_handledBand = -1; // the band entry the handler last ran for

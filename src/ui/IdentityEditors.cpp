@@ -11,28 +11,12 @@ namespace pager {
 
 IdentityEditors::IdentityEditors(Form1Context& context) : m_c(context)
 {
-    for (int slot = 0; slot < kCapcodeSlots; ++slot) {
-        QLineEdit* box = m_c.w.txtAddr[slot];
-        new EditorBox(box, m_c.background(),
-                      {.mapKey = {},
-                       .keyPressed = {},
-                       .keyUp =
-                           [this, box, slot] {
-                               reportEdit(m_c, enterCapcode(m_c.state.image, slot, box->text().toStdString()), box,
-                                          [this] { read_capcode(); });
-                           },
-                       .lostFocus = [this] { read_capcode(); }});
-    }
-    QLineEdit* pass = m_c.w.txtPass;
-    new EditorBox(pass, m_c.background(),
-                  {.mapKey = {},
-                   .keyPressed = {},
-                   .keyUp =
-                       [this, pass] {
-                           reportEdit(m_c, enterPassword(m_c.state.image, pass->text().toStdString()), pass,
-                                      [this] { read_pass(); });
-                       },
-                   .lostFocus = [this] { read_pass(); }});
+    for (int slot = 0; slot < kCapcodeSlots; ++slot)
+        bindEditorBox(
+            m_c, m_c.w.txtAddr[slot],
+            [slot](EepromImage& image, const std::string& text) { return enterCapcode(image, slot, text); },
+            [this] { read_capcode(); });
+    bindEditorBox(m_c, m_c.w.txtPass, enterPassword, [this] { read_pass(); });
 
     QObject::connect(m_c.w.chkPass, &QCheckBox::toggled, m_c.w.chkPass,
                      [this](bool on) { setPasswordModification(m_c.state.image, on); });

@@ -21,15 +21,10 @@ PhraseEditors::PhraseEditors(Form1Context& context) : m_c(context)
 {
     for (int phrase = 0; phrase < kPhraseCount; ++phrase) {
         QLineEdit* box = m_c.w.txtPhrase[phrase];
-        new EditorBox(box, m_c.background(),
-                      {.mapKey = mapKey,
-                       .keyPressed = {},
-                       .keyUp =
-                           [this, box, phrase] {
-                               reportEdit(m_c, enterPhrase(m_c.state.image, phrase, box->text().toStdString()), box,
-                                          [this] { read_phrase(); });
-                           },
-                       .lostFocus = [this] { read_phrase(); }});
+        bindEditorBox(
+            m_c, box,
+            [phrase](EepromImage& image, const std::string& text) { return enterPhrase(image, phrase, text); },
+            [this] { read_phrase(); }, mapKey);
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "support/ScriptedUser.h"
 #include "ui/Form1.h"
-#include "ui/Programmer.h"
+#include "app/Programmer.h"
 
 #include <QApplication>
 #include <QLineEdit>

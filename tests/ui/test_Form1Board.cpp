@@ -4,7 +4,7 @@
 #include "board_sim/BoardSimulator.h"
 #include "support/ScriptedUser.h"
 #include "ui/Form1.h"
-#include "ui/Programmer.h"
+#include "app/Programmer.h"
 
 #include <QAction>
 #include <QLabel>

@@ -7,12 +7,14 @@
 
 namespace pager {
 
-class BoardLink;
 class Form1;
-class PresenceMonitor;
+class LinkAssembly;
+class QtMonitorTimer;
+class StatusLine;
 
-// The whole program put together for one kind of board: the program-wide
-// state, the user's message boxes, the main window and the link to the board.
+// The window program put together for one kind of board: the program-wide
+// state, the user's message boxes, the main window, its status line and
+// monitor timer, and the link to the board with its presence monitor.
 class Programmer {
 public:
     // `user` answers the message boxes; the real program passes none and gets
@@ -27,13 +29,13 @@ public:
     AppState& state() { return m_state; }
 
 private:
-    struct LinkParts;
-
     AppState m_state;
     QtUserPrompts m_screenPrompts;
     UserPrompts* m_user;
     std::unique_ptr<Form1> m_window;
-    std::unique_ptr<LinkParts> m_link;
+    std::unique_ptr<QtMonitorTimer> m_timer;
+    std::unique_ptr<StatusLine> m_statusLine;
+    std::unique_ptr<LinkAssembly> m_link;
 };
 
 } // namespace pager

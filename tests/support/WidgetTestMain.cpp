@@ -1,5 +1,5 @@
-// Runs every test of an executable inside a QApplication, so that widget and
-// serial-port tests have an event loop; plain tests do not mind it.
+// Runs every test of an executable inside a QApplication, so that the widget
+// tests have windows and an event loop.
 #include <QApplication>
 #include <gmock/gmock.h>
 

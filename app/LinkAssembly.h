@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/AppState.h"
+#include "core/UserPrompts.h"
+#include "link/BoardLink.h"
+#include "link/BoardStatusView.h"
+#include "link/MonitorTimer.h"
+#include "link/PresenceMonitor.h"
+#include "link/usb/PortList.h"
+
+#include <memory>
+
+namespace pager {
+
+// The link to the programming board for one link kind, built on the machine's
+// real ports, clock and event pump, with its presence monitor. Every front end
+// (the window, the command line) builds its link here and nowhere else.
+// Create it after the Qt application object and keep it for the whole run.
+class LinkAssembly {
+public:
+    LinkAssembly(AppState& state, UserPrompts& user, MonitorTimer& timer, BoardStatusView& view);
+    ~LinkAssembly();
+    LinkAssembly(const LinkAssembly&) = delete;
+    LinkAssembly& operator=(const LinkAssembly&) = delete;
+
+    BoardLink& link();
+    PresenceMonitor& monitor();
+    // The serial ports the USB board is searched among.
+    PortList& ports();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
+};
+
+} // namespace pager

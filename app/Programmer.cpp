@@ -1,0 +1,38 @@
+#include "app/Programmer.h"
+
+#include "app/LinkAssembly.h"
+#include "platform/QtMonitorTimer.h"
+#include "ui/Form1.h"
+#include "ui/StatusLine.h"
+
+namespace pager {
+
+namespace {
+constexpr char kTitle[] = "TQM07 Pager Programmer";
+} // namespace
+
+Programmer::Programmer(LinkKind kind, UserPrompts* user)
+    : m_state(kind), m_screenPrompts(kTitle), m_user(user ? user : &m_screenPrompts),
+      m_window(std::make_unique<Form1>(m_state, *m_user)),
+      m_timer(std::make_unique<QtMonitorTimer>(m_window->timer1())),
+      m_statusLine(std::make_unique<StatusLine>(m_window->widgets())),
+      m_link(std::make_unique<LinkAssembly>(m_state, *m_user, *m_timer, *m_statusLine))
+{
+    m_screenPrompts.setParent(m_window.get());
+    m_link->link().setEditorRefresh([window = m_window.get()] { window->init_ctl(); });
+    m_window->attachLink(&m_link->link(), [monitor = &m_link->monitor()] { monitor->tick(); });
+}
+
+Programmer::~Programmer()
+{
+    // The link and monitor refer to the window's timer and status line.
+    m_link.reset();
+}
+
+void Programmer::start()
+{
+    m_window->load();
+    m_window->showMaximized();
+}
+
+} // namespace pager
