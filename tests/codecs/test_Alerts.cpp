@@ -1,8 +1,12 @@
 #include "codecs/Alerts.h"
+#include "support/ImageChecks.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+using pager::testing::cellsFrom;
+using pager::testing::onlyCellsChanged;
 
 namespace {
 
@@ -156,13 +160,11 @@ TEST(TuneTest, EveryEntryRoundTripsThroughItsOwnRowOnly)
         for (int index = 0; index < static_cast<int>(pager::kTuneTable.size()); ++index) {
             EepromImage image;
             image.bytes().fill(0xFF);
+            const EepromImage before = image;
             pager::selectTune(image, row, index);
             EXPECT_EQ(pager::tuneListIndex(image, row), index);
-            for (int addr = 0; addr < EepromImage::kSize; ++addr) {
-                if (addr != 80 + 2 * row) {
-                    ASSERT_EQ(image.cell(addr), 0xFF) << "row " << row << " index " << index << " addr " << addr;
-                }
-            }
+            ASSERT_TRUE(onlyCellsChanged(before, image, cellsFrom(80 + 2 * row, 80 + 2 * row)))
+                << "row " << row << " index " << index;
         }
     }
 }
@@ -218,11 +220,7 @@ TEST_P(MusicLengthEntryTest, StoresDoubledOrContinueOrRefuses)
     EXPECT_EQ(result.outcome, c.outcome);
     EXPECT_EQ(result.isRefused() ? result.warning : result.note, c.message);
     EXPECT_EQ(image.cell(87), c.stored);
-    for (int addr = 0; addr < EepromImage::kSize; ++addr) {
-        if (addr != 87) {
-            ASSERT_EQ(image.cell(addr), before.cell(addr)) << addr;
-        }
-    }
+    EXPECT_TRUE(onlyCellsChanged(before, image, cellsFrom(87, 87)));
 }
 
 constexpr auto Stored = EditResult::Outcome::Stored;

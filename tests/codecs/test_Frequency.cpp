@@ -1,4 +1,5 @@
 #include "codecs/Frequency.h"
+#include "support/ImageChecks.h"
 #include "core/BandPreset.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,9 @@
 #include <vector>
 
 using namespace pager;
+
+using pager::testing::cellsFrom;
+using pager::testing::onlyCellsChanged;
 
 namespace {
 
@@ -71,11 +75,9 @@ TEST_P(StoredWordsTest, EncodesTheWordsAndDecodesThemBack)
     EXPECT_EQ(image.cell(3), c.cell3.value_or(kPattern));
     EXPECT_EQ(image.cell(55), c.incd);
     EXPECT_EQ(image.cell(59), c.mark);
-    for (int addr = 0; addr < EepromImage::kSize; ++addr) {
-        if (addr != 3 && (addr < 48 || addr > 61)) {
-            ASSERT_EQ(image.cell(addr), kPattern) << "address " << addr << " is not a frequency cell";
-        }
-    }
+    EepromImage pattern;
+    pattern.bytes().fill(kPattern);
+    EXPECT_TRUE(onlyCellsChanged(pattern, image, [](int addr) { return addr == 3 || (addr >= 48 && addr <= 61); }));
 
     const PllReading reading = decodePll(image, c.band, multiplierOf(c.band), 99.0f);
     EXPECT_TRUE(reading.referenceValid);

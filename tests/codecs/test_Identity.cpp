@@ -1,9 +1,13 @@
 #include "codecs/Identity.h"
+#include "support/ImageChecks.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+using pager::testing::cellsFrom;
+using pager::testing::onlyCellsChanged;
 
 namespace {
 
@@ -66,12 +70,7 @@ TEST_P(CapcodeEntryTest, StoresOrRefusesAndKeepsTheEnableBitAndTheFourthByte)
     EXPECT_EQ(image.cell(17), c.second);
     EXPECT_EQ(image.cell(18), c.third);
     EXPECT_EQ(image.cell(19), 0xFF);
-    // Nothing outside the slot moves.
-    for (int addr = 0; addr < EepromImage::kSize; ++addr) {
-        if (addr < 16 || addr > 18) {
-            EXPECT_EQ(image.cell(addr), before.cell(addr)) << addr;
-        }
-    }
+    EXPECT_TRUE(onlyCellsChanged(before, image, cellsFrom(16, 18))) << "nothing outside the slot moves";
 }
 
 constexpr auto Stored = EditResult::Outcome::Stored;

@@ -1,9 +1,13 @@
 #include "codecs/Phrases.h"
+#include "support/ImageChecks.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+using pager::testing::cellsFrom;
+using pager::testing::onlyCellsChanged;
 
 namespace {
 
@@ -94,11 +98,7 @@ TEST_P(TypedPhraseTest, StoresTheCodesOfWhatTheBoxHolds)
     if (result.isRefused()) {
         EXPECT_EQ(result.warning, "Please insert a valid char!");
     }
-    for (int addr = 0; addr < EepromImage::kSize; ++addr) {
-        if (addr < 172 || addr >= 184) {
-            ASSERT_EQ(image.cell(addr), before.cell(addr)) << addr;
-        }
-    }
+    EXPECT_TRUE(onlyCellsChanged(before, image, cellsFrom(172, 183)));
 }
 
 constexpr auto Stored = EditResult::Outcome::Stored;
@@ -175,11 +175,7 @@ TEST(PhraseOverlongTest, AStoredNoEditedInPlaceKeepsTwelveCodesInItsOwnPhrase)
         ASSERT_TRUE(pager::enterPhrase(image, phrase, shown + "A").isStored());
         EXPECT_EQ(phraseCodes(image, phrase), (std::vector<int>{28, 29, 28, 29, 28, 29, 28, 29, 28, 29, 28, 29}));
     }
-    for (int addr = 0; addr < EepromImage::kSize; ++addr) {
-        if ((addr < 136 || addr >= 148) && addr < 244) {
-            ASSERT_EQ(image.cell(addr), before.cell(addr)) << addr;
-        }
-    }
+    EXPECT_TRUE(onlyCellsChanged(before, image, [](int addr) { return (addr >= 136 && addr < 148) || addr >= 244; }));
 }
 
 TEST(PhraseOverlongTest, AnInvalidCharacterBeyondTheTwelfthStillRefusesTheText)

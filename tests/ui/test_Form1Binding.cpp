@@ -2,6 +2,8 @@
 // and the band list, driven through the real widgets.
 #include "Form1Fixture.h"
 
+#include "core/FieldMap.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -12,29 +14,13 @@ using pager::testing::ScriptedUser;
 
 namespace {
 
-struct BoundCase {
-    const char* name; // object name of the control
-    int address, bit, width;
-};
-
-// Every bound control with the field it edits.
-const BoundCase kBound[] = {
-    {"chkCtl(10)", 8, 7, 1},   {"chkCtl(13)", 20, 7, 1},  {"chkCtl(12)", 16, 7, 1},  {"chkCtl(11)", 12, 7, 1},
-    {"cboCtl(8)", 72, 4, 1},   {"chkCtl(103)", 88, 7, 1}, {"chkCtl(133)", 94, 7, 1}, {"chkCtl(134)", 94, 3, 1},
-    {"chkCtl(104)", 88, 3, 1}, {"chkCtl(114)", 90, 3, 1}, {"chkCtl(113)", 90, 7, 1}, {"chkCtl(124)", 92, 3, 1},
-    {"chkCtl(123)", 92, 7, 1}, {"chkCtl(5)", 32, 5, 1},   {"chkCtl(2)", 32, 7, 1},   {"chkCtl(1)", 32, 6, 1},
-    {"chkCtl(3)", 32, 3, 1},   {"cboCtl(6)", 30, 7, 1},   {"cboCtl(7)", 33, 6, 1},   {"chkCtl(0)", 68, 0, 1},
-    {"cboCtl(5)", 33, 5, 1},   {"chkCtl(6)", 72, 6, 1},   {"cboCtl(2)", 36, 6, 2},   {"cboCtl(1)", 36, 2, 2},
-    {"chkCtl(4)", 32, 2, 1},
-};
-
 } // namespace
 
 TEST_F(Form1Fixture, EveryBoundControlShowsAndStoresItsField)
 {
-    for (const BoundCase& c : kBound) {
-        SCOPED_TRACE(c.name);
-        QWidget* control = window().findChild<QWidget*>(c.name);
+    for (const BoundField& c : boundFields()) {
+        SCOPED_TRACE(c.controlName());
+        QWidget* control = window().findChild<QWidget*>(QString::fromStdString(c.controlName()));
         ASSERT_NE(control, nullptr);
         const int top = (1 << c.width) - 1;
         for (int value : {top, 0}) {
@@ -157,6 +143,15 @@ TEST_F(Form1Fixture, CodeOfPhraseCalledIsTypedInHexKeyByKey)
     leaveBox();
     EXPECT_EQ(image().cell(38), 0x0A);
     EXPECT_EQ(w().txtControl0->text(), "0A");
+
+    // A digit of another script is no hex digit here: warned, nothing stored.
+    for (const QString& digit : {QString(QChar(0x0663)), QString(QChar(0xFF13))}) {
+        user.clear();
+        typeInto(w().txtControl0, digit);
+        EXPECT_EQ(user.texts(), std::vector<std::string>{"Please insert a heximal numeric!"});
+        EXPECT_EQ(image().cell(38), 0x0A);
+        leaveBox();
+    }
 }
 
 TEST_F(Form1Fixture, ChangingTheBandKeepsEveryOtherSetting)

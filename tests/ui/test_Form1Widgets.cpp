@@ -1,5 +1,6 @@
 // The main window's controls in their design state: names the program looks
 // up, list entries, field tags, places, fonts, captions and initial states.
+#include "core/FieldMap.h"
 #include "core/FieldTag.h"
 #include "ui/Form1Widgets.h"
 #include "ui/TiledBackground.h"
@@ -216,46 +217,9 @@ TEST_F(Form1WidgetsTest, TuneListsCarryEachEntrysCodeAndTheirAddress)
 
 // --- Bound controls -------------------------------------------------------------
 
-struct BoundCase {
-    const char* name;
-    const char* caption; // check box caption; empty for lists
-    const char* tag;
-    int address;
-    int bit;
-    int width;
-    const char* kind;
-};
-
-// In the window's order of controls.
-const BoundCase kBound[] = {
-    {"chkCtl(10)", "1st Capcode Enable", "&H8,7,1,chk", 8, 7, 1, "chk"},
-    {"chkCtl(13)", "4th Capcode Enable", "&H14,7,1,chk", 20, 7, 1, "chk"},
-    {"chkCtl(12)", "3rd Capcode Enable", "&H10,7,1,chk", 16, 7, 1, "chk"},
-    {"chkCtl(11)", "2nd Capcode Enable", "&HC,7,1,chk", 12, 7, 1, "chk"},
-    {"cboCtl(8)", "", "&H48,4,1,cbo", 72, 4, 1, "cbo"},
-    {"chkCtl(103)", "Vibrate Then Beep", "&H58,7,1,chk", 88, 7, 1, "chk"},
-    {"chkCtl(133)", "Vibrate Then Beep", "&H5E,7,1,chk", 94, 7, 1, "chk"},
-    {"chkCtl(134)", "Tone Of Fun. Bit", "&H5E,3,1,chk", 94, 3, 1, "chk"},
-    {"chkCtl(104)", "Tone Of Fun. Bit", "&H58,3,1,chk", 88, 3, 1, "chk"},
-    {"chkCtl(114)", "Tone Of Fun. Bit", "&H5A,3,1,chk", 90, 3, 1, "chk"},
-    {"chkCtl(113)", "Vibrate Then Beep", "&H5A,7,1,chk", 90, 7, 1, "chk"},
-    {"chkCtl(124)", "Tone Of Fun. Bit", "&H5C,3,1,chk", 92, 3, 1, "chk"},
-    {"chkCtl(123)", "Vibrate Then Beep", "&H5C,7,1,chk", 92, 7, 1, "chk"},
-    {"chkCtl(5)", "Password Required Enable", "&H20,5,1,chk", 32, 5, 1, "chk"},
-    {"chkCtl(2)", "Manual Programming Enable", "&H20,7,1,chk", 32, 7, 1, "chk"},
-    {"chkCtl(1)", "Frequency Modification Enable", "&H20,6,1,chk", 32, 6, 1, "chk"},
-    {"chkCtl(3)", "Air Lock Of Pager", "&H20,3,1,chk", 32, 3, 1, "chk"},
-    {"cboCtl(6)", "", "&H1E,7,1,cbo", 30, 7, 1, "cbo"},
-    {"cboCtl(7)", "", "&H21,6,1,cbo", 33, 6, 1, "cbo"},
-    {"chkCtl(0)", "Disable LCD Invert", "&H44,0,1,chk", 68, 0, 1, "chk"},
-    {"cboCtl(5)", "", "&H21,5,1,cbo", 33, 5, 1, "cbo"},
-    {"chkCtl(6)", "External Phrase Enable", "&H48,6,1,chk", 72, 6, 1, "chk"},
-    {"cboCtl(2)", "", "&H24,6,2,cbo", 36, 6, 2, "cbo"},
-    {"cboCtl(1)", "", "&H24,2,2,cbo", 36, 2, 2, "cbo"},
-    {"chkCtl(4)", "Air Write Of Pager", "&H20,2,1,chk", 32, 2, 1, "chk"},
-};
-
-TEST_F(Form1WidgetsTest, BoundControlsCarryTheirFieldTagsInTheWindowsOrder)
+// The field table itself is checked in the core tests; here the widgets must
+// carry it: tag, caption and entries, in the window's order.
+TEST_F(Form1WidgetsTest, BoundControlsCarryTheFieldTableInTheWindowsOrder)
 {
     std::vector<std::string> boundInOrder;
     for (QWidget* c : w.controls)
@@ -263,22 +227,24 @@ TEST_F(Form1WidgetsTest, BoundControlsCarryTheirFieldTagsInTheWindowsOrder)
             boundInOrder.push_back(str(c->objectName()));
 
     std::vector<std::string> expectedOrder;
-    for (const BoundCase& b : kBound) {
-        expectedOrder.push_back(b.name);
-        SCOPED_TRACE(b.name);
-        QWidget* widget = control(b.name);
+    for (const BoundField& field : boundFields()) {
+        expectedOrder.push_back(field.controlName());
+        SCOPED_TRACE(field.controlName());
+        QWidget* widget = control(field.controlName().c_str());
         ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(widget->property("tag").toString(), b.tag);
-        const auto tag = parseFieldTag(widget->property("tag").toString().toStdString());
-        ASSERT_TRUE(tag);
-        EXPECT_EQ(tag->address, b.address);
-        EXPECT_EQ(tag->bit, b.bit);
-        EXPECT_EQ(tag->width, b.width);
-        EXPECT_EQ(tag->kind, b.kind);
-        if (auto* box = qobject_cast<QCheckBox*>(widget))
-            EXPECT_EQ(box->text(), b.caption);
-        else
-            EXPECT_TRUE(qobject_cast<QComboBox*>(widget));
+        EXPECT_EQ(widget->property("tag").toString().toStdString(), field.tagText());
+        EXPECT_EQ(widget->isEnabled(), field.enabledAtStart);
+        if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+            EXPECT_TRUE(field.isCheckBox());
+            EXPECT_EQ(box->text().toStdString(), field.caption);
+        } else {
+            auto* list = qobject_cast<QComboBox*>(widget);
+            ASSERT_TRUE(list && field.isList());
+            ASSERT_EQ(static_cast<std::size_t>(list->count()), field.entries.size());
+            for (int i = 0; i < list->count(); ++i)
+                EXPECT_EQ(list->itemText(i).toStdString(), field.entries[static_cast<std::size_t>(i)]);
+        }
+        EXPECT_EQ(widget->toolTip().toStdString(), field.toolTip);
     }
     EXPECT_EQ(boundInOrder, expectedOrder);
 }
