@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 
 using namespace pager;
@@ -147,7 +148,13 @@ TEST_F(Form1Fixture, CodeOfPhraseCalledIsTypedInHexKeyByKey)
     // A digit of another script is no hex digit here: warned, nothing stored.
     for (const QString& digit : {QString(QChar(0x0663)), QString(QChar(0xFF13))}) {
         user.clear();
-        typeInto(w().txtControl0, digit);
+        w().txtControl0->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        // QTest types ASCII keys only: send the key events by hand.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, digit);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, digit);
+        QApplication::sendEvent(w().txtControl0, &press);
+        QApplication::sendEvent(w().txtControl0, &release);
         EXPECT_EQ(user.texts(), std::vector<std::string>{"Please insert a heximal numeric!"});
         EXPECT_EQ(image().cell(38), 0x0A);
         leaveBox();
