@@ -24,18 +24,21 @@ bool EditorBox::eventFilter(QObject* watched, QEvent* event)
         return false;
     switch (event->type()) {
     case QEvent::FocusIn:
-        if (!isFocusChangeFromAnotherWindow(event)) {
+        // Keys pressed elsewhere (a message box closed with Enter or Esc, the
+        // Tab that brought the focus in) must not count here.
+        m_pressesPending = 0;
+        if (!isFocusChangeFromAnotherWindow(event))
             m_box->clear();
-            m_keyPressSeen = false;
-        }
         return false;
     case QEvent::FocusOut:
+        m_pressesPending = 0;
         if (!isFocusChangeFromAnotherWindow(event) && m_handlers.lostFocus)
             m_handlers.lostFocus();
         return false;
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        m_keyPressSeen = true;
+        if (!key->isAutoRepeat())
+            ++m_pressesPending;
         if (m_handlers.keyPressed)
             m_handlers.keyPressed();
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -55,15 +58,26 @@ bool EditorBox::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     case QEvent::KeyRelease:
-        // A release without its press here is the tail of a key that brought
-        // the focus in (Tab); acting on it would overwrite the stored value
-        // with the box's emptied text.
-        if (m_keyPressSeen && !static_cast<QKeyEvent*>(event)->isAutoRepeat() && m_handlers.keyUp)
+        // Only the release of a key whose press this box saw is an edit: a
+        // release without its press is the tail of a key that went to
+        // another window or brought the focus in, and acting on it would
+        // show a message again or overwrite the stored value.
+        if (static_cast<QKeyEvent*>(event)->isAutoRepeat() || m_pressesPending == 0)
+            return false;
+        --m_pressesPending;
+        if (m_handlers.keyUp)
             m_handlers.keyUp();
         return false;
     default:
         return false;
     }
+}
+
+void EditorBox::restartEntry()
+{
+    m_pressesPending = 0;
+    m_box->clear();
+    m_box->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace pager

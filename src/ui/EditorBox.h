@@ -34,6 +34,12 @@ public:
 
     QLineEdit* box() const { return m_box; }
 
+    // After a refused entry: the box is emptied and takes the focus again, so
+    // the user types the value anew. Emptied here rather than on the focus
+    // arriving, because after a message box the focus may come back as the
+    // window's activation, which does not count as entering the box.
+    void restartEntry();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -41,7 +47,7 @@ private:
     QPointer<QLineEdit> m_box;
     QPointer<QWidget> m_focusTarget;
     Handlers m_handlers;
-    bool m_keyPressSeen = false;
+    int m_pressesPending = 0; // presses seen whose release has not come yet
 };
 
 // True for focus changes that another window caused (a modal box, a menu).

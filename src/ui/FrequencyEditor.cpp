@@ -32,7 +32,7 @@ FrequencyEditor::FrequencyEditor(Form1Context& context) : m_c(context)
                      [this] { onChannel137Selected(); });
     QObject::connect(m_c.w.Combo1, &QComboBox::currentIndexChanged, m_c.w.Combo1, [this] { onCombo130Selected(); });
 
-    new EditorBox(m_c.w.txtFreq, m_c.background(),
+    m_editor = new EditorBox(m_c.w.txtFreq, m_c.background(),
                   {.mapKey = {},
                    .keyPressed = [this] { m_c.state.frequencyErrorPending = false; },
                    .keyUp = [this] { onFrequencyKeyUp(); },
@@ -129,7 +129,7 @@ void FrequencyEditor::onFrequencyLostFocus()
     const EditResult result = commitFrequencyText(m_c.state, m_c.w.txtFreq->text().toStdString(), spacingEntry());
     if (result.isRefused()) {
         m_c.user.warning(result.warning);
-        m_c.w.txtFreq->setFocus(Qt::OtherFocusReason);
+        m_editor->restartEntry();
         return;
     }
     read_freq();

@@ -6,6 +6,8 @@
 
 namespace pager {
 
+class EditorBox;
+
 // The frequency box, the band list "Range Of Frequency", the two spacing
 // lists and the synthesizer strip: a frequency is checked against its band and
 // spacing, stored as synthesizer words and shown again as the words decode.
@@ -31,6 +33,7 @@ private:
     void showSpacing(const SpacingDisplay& display);
 
     Form1Context& m_c;
+    EditorBox* m_editor = nullptr;
     int m_handledBand = -1; // the band entry the handler last ran for
 };
 
