@@ -34,7 +34,8 @@ public:
     Parts build(AppState& state, UserPrompts& user, MonitorTimer& timer, BoardStatusView& view);
 
     // The pieces, for the link's later operations.
-    std::unique_ptr<BoardLink> makeLink(AppState& state, UserPrompts& user, MonitorTimer& timer);
+    std::unique_ptr<BoardLink> makeLink(AppState& state, UserPrompts& user, MonitorTimer& timer,
+                                        BoardStatusView& view);
     std::unique_ptr<PresenceMonitor> makeMonitor(AppState& state, BoardLink& link, MonitorTimer& timer,
                                                  BoardStatusView& view);
     PortList& portList() { return m_ports; }

@@ -24,7 +24,7 @@ Programmer::Programmer(LinkKind kind, UserPrompts* user)
 {
     m_screenPrompts.setParent(m_window.get());
     if (kind == LinkKind::Usb)
-        m_link->board = m_link->kit.makeLink(m_state, *m_user, *m_window);
+        m_link->board = m_link->kit.makeLink(m_state, *m_user, *m_window, *m_window);
     else // the parallel-port board is not wired in yet
         m_link->board = std::make_unique<NoBoardLink>(m_state, *m_user, kLptNotResponding);
     m_link->monitor = m_link->kit.makeMonitor(m_state, *m_link->board, *m_window, *m_window);
