@@ -168,6 +168,20 @@ TEST_F(UsbTransfer, ReadTakesThePagerMemoryIntoTheImage)
     EXPECT_FALSE(state.transferFailed);
 }
 
+TEST_F(UsbTransfer, ReadOfPartOfTheMemoryTakesOnlyThatPart)
+{
+    plugIn();
+    state.image = programImage(board->memory());
+    const EepromImage imageBefore = state.image;
+    state.readBuffer.bytes().fill(0xEE);  // left over from an earlier read
+
+    ASSERT_EQ(link.readImage(0, 99, progress).outcome, TransferOutcome::Ok);
+
+    EXPECT_EQ(board->requests(), (std::vector<SimRequest>{readOf(96, 10), readOf(0, 100)}));
+    EXPECT_EQ(range(state.image.bytes(), 0, 99), range(board->memory(), 0, 99));
+    EXPECT_EQ(range(state.image.bytes(), 100, 255), range(imageBefore.bytes(), 100, 255));
+}
+
 // --- The serial-number area of a write ----------------------------------------
 
 struct SerialAreaCase {
