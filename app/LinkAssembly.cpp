@@ -31,7 +31,7 @@ LinkAssembly::LinkAssembly(AppState& state, UserPrompts& user, MonitorTimer& tim
 {
     Parts& p = *m_parts;
     if (state.linkKind == LinkKind::Usb)
-        p.link = std::make_unique<UsbBoardLink>(state, user, timer, p.ports, p.exchanges, p.pump);
+        p.link = std::make_unique<UsbBoardLink>(state, user, timer, p.ports, p.exchanges, p.pump, view);
     else // the parallel-port board is not wired in yet
         p.link = std::make_unique<NoBoardLink>(state, user, kLptNotResponding);
     p.monitor = std::make_unique<PresenceMonitor>(state, *p.link, p.ports, timer, view);

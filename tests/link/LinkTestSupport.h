@@ -3,6 +3,7 @@
 #include "board_sim/BoardSimulator.h"
 #include "link/BoardStatusView.h"
 #include "link/MonitorTimer.h"
+#include "link/ProgressView.h"
 #include "link/usb/BoardExchanges.h"
 #include "link/usb/Frames.h"
 #include "link/usb/PortList.h"
@@ -15,6 +16,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +48,20 @@ class RecordingView : public BoardStatusView {
 public:
     void showConnected() override { shown.push_back("connected"); }
     void showDisconnected() override { shown.push_back("disconnected"); }
+    std::vector<std::string> shown;
+};
+
+// Records what a transfer showed in the progress window, in order, as
+// "text ...", "max N", "position N" and "colour purple|highlight".
+class RecordingProgress : public ProgressView {
+public:
+    void setStatusText(const std::string& text) override { shown.push_back("text " + text); }
+    void setMaximum(int maximum) override { shown.push_back("max " + std::to_string(maximum)); }
+    void setPosition(int position) override { shown.push_back("position " + std::to_string(position)); }
+    void setFillColour(ProgressColour colour) override
+    {
+        shown.push_back(colour == ProgressColour::Purple ? "colour purple" : "colour highlight");
+    }
     std::vector<std::string> shown;
 };
 
@@ -115,4 +131,16 @@ private:
     std::vector<std::unique_ptr<BoardSimulator>> m_boards;
 };
 
+// Requests as the simulated board records them.
+inline SimRequest readOf(int address, int count) { return {SimRequest::Read, address, count}; }
+inline SimRequest writeOf(int address, int count) { return {SimRequest::Write, address, count}; }
+
 } // namespace pager::testing
+
+namespace pager {
+inline void PrintTo(const SimRequest& r, std::ostream* os)
+{
+    const char* kinds[] = {"query", "read", "write", "other"};
+    *os << kinds[r.kind] << '(' << r.address << ", " << r.count << ')';
+}
+} // namespace pager

@@ -3,6 +3,7 @@
 #include "LinkTestSupport.h"
 
 #include "link/usb/Frames.h"
+#include "link/usb/LineTiming.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,47 @@ TEST(BoardSimulator, StoresWrittenBlocksAndReadsThemBack)
     const auto data = CheckReadReply(terminal.take(143), 128);
     ASSERT_TRUE(data);
     EXPECT_EQ(*data, block);
+}
+
+TEST(BoardSimulator, RecordsTheRequestsItReceived)
+{
+    BoardBench bench;
+    BoardSimulator& board = bench.add("board");
+    Terminal terminal(board.linkPath());
+
+    terminal.send(BoardQuery());
+    terminal.take(17);
+    terminal.send(ReadRequest(96, 10));
+    terminal.take(25);
+    terminal.send(WriteRequest(16, std::vector<Byte>{1, 2, 3}));
+    terminal.take(16);
+    terminal.send(frameOf(0x34, kOperationRead, {0, 0, 0}));  // no such unit: no reply
+    terminal.send(BoardQuery());
+    terminal.take(17);
+
+    const SimRequest query{SimRequest::BoardQuery, 0, 0};
+    EXPECT_EQ(board.requests(), (std::vector<SimRequest>{query, readOf(96, 10), writeOf(16, 3),
+                                                         {SimRequest::Other, 0, 0}, query}));
+}
+
+// A lower bound only: the board never answers before the request and its
+// reply could have crossed a 9600 bit/s line.
+TEST(BoardSimulator, WithPacingAnswersOnlyOnceRequestAndReplyHaveCrossedTheLine)
+{
+    BoardBench bench;
+    BoardSimulator& board = bench.add("board", [](BoardSimSettings& s) {
+        s.pacing = true;
+        s.writeTime = std::chrono::milliseconds(20);
+    });
+    Terminal terminal(board.linkPath());
+    const Frame request = WriteRequest(0, std::vector<Byte>(128, 0x5A));
+
+    const auto start = std::chrono::steady_clock::now();
+    terminal.send(request);
+    EXPECT_EQ(terminal.take(16), WriteAck());
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+
+    EXPECT_GE(elapsed, LineTime(request.size()) + std::chrono::milliseconds(20) + LineTime(WriteAck().size()));
 }
 
 TEST(BoardSimulator, DropsOffTheBusAfterItsFrames)

@@ -162,7 +162,7 @@ TEST(MonitorWithSimulatedBoard, SeesTheBoardPulledOutAndPluggedInAgain)
     RecordingView view;
     SystemPortList portList;
     RealExchanges real;
-    UsbBoardLink link{state, user, timer, portList, real.exchanges, real.pump};
+    UsbBoardLink link{state, user, timer, portList, real.exchanges, real.pump, view};
     PresenceMonitor monitor{state, link, portList, timer, view};
 
     auto board = std::make_unique<BoardSimulator>(BoardSimSettings::defaults(linkPath));

@@ -39,9 +39,10 @@ protected:
     AppState state{LinkKind::Usb};
     ScriptedUser user;
     RecordingTimer timer;
+    RecordingView view;
     SystemPortList portList;
     RealExchanges real;
-    UsbBoardLink link{state, user, timer, portList, real.exchanges, real.pump};
+    UsbBoardLink link{state, user, timer, portList, real.exchanges, real.pump, view};
 };
 
 TEST_F(BoardSearch, StartupWithNoPortsWarnsOnce)

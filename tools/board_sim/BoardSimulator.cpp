@@ -2,6 +2,7 @@
 
 #include "core/DefaultImage.h"
 #include "link/usb/Frames.h"
+#include "link/usb/LineTiming.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,8 +21,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// One byte on a 9600 bit/s line with 8N1 framing: 10 bits.
-constexpr auto kByteTime = std::chrono::microseconds(1042);
 // Replies leave in small pieces, as a USB serial adapter hands them over.
 constexpr std::size_t kChunkSize = 8;
 // Time the program gets to finish its exchange with the last reply before the
@@ -192,6 +191,8 @@ void BoardSimulator::run()
             Byte buffer[4096];
             const ssize_t got = ::read(m_master, buffer, sizeof buffer);
             if (got > 0) {
+                // The bytes cross the line one after another, after any still on it.
+                m_requestLineFreeAt = std::max(Clock::now(), m_requestLineFreeAt) + LineTime(static_cast<std::size_t>(got));
                 pending.insert(pending.end(), buffer, buffer + got);
                 takeBytes(pending);
             }
@@ -234,7 +235,8 @@ void BoardSimulator::takeBytes(std::vector<Byte>& pending)
         }
         const std::vector<Byte> frame(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(scan.size));
         pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(scan.size));
-        handleFrame(frame);
+        // The frame's last byte crossed the line before the bytes still pending.
+        handleFrame(frame, m_requestLineFreeAt - LineTime(pending.size()));
         if (m_stopRequested.load())
             return;
         if (m_settings.unplugAfter > 0 && m_framesReceived.load() >= m_settings.unplugAfter)
@@ -242,10 +244,14 @@ void BoardSimulator::takeBytes(std::vector<Byte>& pending)
     }
 }
 
-void BoardSimulator::handleFrame(const std::vector<Byte>& frame)
+void BoardSimulator::handleFrame(const std::vector<Byte>& frame, Clock::time_point arrivedAt)
 {
+    record(frame);
     ++m_framesReceived;
     if (m_silent.load())
+        return;
+    // With pacing the board sees the request only once all of it has crossed the line.
+    if (m_settings.pacing && !pauseUntil(arrivedAt))
         return;
     std::vector<Byte> reply = answer(frame);
     if (reply.empty())
@@ -258,6 +264,30 @@ void BoardSimulator::handleFrame(const std::vector<Byte>& frame)
     bytes.insert(bytes.end(), reply.begin(), reply.end());
     if (send(bytes))
         ++m_repliesSent;
+}
+
+void BoardSimulator::record(const std::vector<Byte>& frame)
+{
+    const Byte unit = frame[10];
+    const Byte operation = frame[11];
+    const std::size_t length = frame[12];
+    const Byte* payload = frame.data() + kFrameHeadSize;
+    SimRequest request;
+    if (unit == kUnitBoard && operation == kOperationRead) {
+        request.kind = SimRequest::BoardQuery;
+    } else if (unit == kUnitPagerMemory && operation == kOperationRead && length == 3) {
+        request = {SimRequest::Read, payload[0] << 8 | payload[1], payload[2]};
+    } else if (unit == kUnitPagerMemory && operation == kOperationWrite && length >= 2) {
+        request = {SimRequest::Write, payload[0] << 8 | payload[1], static_cast<int>(length - 2)};
+    }
+    std::lock_guard lock(m_memoryMutex);
+    m_requests.push_back(request);
+}
+
+std::vector<SimRequest> BoardSimulator::requests() const
+{
+    std::lock_guard lock(m_memoryMutex);
+    return m_requests;
 }
 
 // The board's reply to one good frame; empty for a frame it does not answer.
@@ -314,7 +344,7 @@ bool BoardSimulator::send(const std::vector<Byte>& bytes)
     std::size_t sent = 0;
     while (sent < bytes.size()) {
         const std::size_t chunk = std::min(kChunkSize, bytes.size() - sent);
-        if (!pauseUntil(start + kByteTime * static_cast<long long>(sent + chunk)))
+        if (!pauseUntil(start + LineTime(sent + chunk)))
             return false;
         if (!writeAll(bytes.data() + sent, chunk))
             return false;
@@ -349,11 +379,15 @@ bool BoardSimulator::pauseUntil(Clock::time_point deadline)
     for (;;) {
         if (m_stopRequested.load())
             return false;
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now());
         if (left.count() <= 0)
             return true;
+        // To the microsecond, so that line times do not pile up rounding.
+        const long long nanoseconds = std::min<long long>(left.count(), 1'000'000'000LL);
+        const timespec timeout{static_cast<time_t>(nanoseconds / 1'000'000'000LL),
+                               static_cast<long>(nanoseconds % 1'000'000'000LL)};
         pollfd wake{m_wakeRead, POLLIN, 0};
-        ::poll(&wake, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
+        ::ppoll(&wake, 1, &timeout, nullptr);
     }
 }
 

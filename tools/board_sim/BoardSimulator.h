@@ -15,7 +15,9 @@ namespace pager {
 struct BoardSimSettings {
     std::string linkPath;                          // path linked to the terminal's device
     EepromImage::Bytes memory{};                   // the pager memory behind the board
-    bool pacing = true;                            // send replies at the pace of a 9600 bit/s line
+    bool pacing = true;                            // model the 9600 bit/s line both ways: a request is
+                                                   // answered once its bytes have crossed the line, and
+                                                   // the reply leaves at line pace
     std::chrono::milliseconds replyDelay{0};       // extra time before every reply
     std::chrono::milliseconds writeTime{20};       // EEPROM write time of one written block
     bool badSum = false;                           // corrupt the sum of every reply
@@ -26,6 +28,16 @@ struct BoardSimSettings {
 
     // The settings of a well-behaved board holding the built-in default image.
     static BoardSimSettings defaults(std::string linkPath);
+};
+
+// One frame the board received, as the tests check the sequence of requests.
+struct SimRequest {
+    enum Kind { BoardQuery, Read, Write, Other };
+    Kind kind = Other;
+    int address = 0;  // Read, Write: the pager address
+    int count = 0;    // Read: the count asked for; Write: the number of data bytes
+
+    friend bool operator==(const SimRequest&, const SimRequest&) = default;
 };
 
 // A simulated USB programming board: a pseudo-terminal whose device path is
@@ -58,13 +70,16 @@ public:
     void setBadSum(bool badSum) { m_badSum.store(badSum); }
 
     EepromImage::Bytes memory() const;
+    // Every good frame received so far, in order.
+    std::vector<SimRequest> requests() const;
     int framesReceived() const { return m_framesReceived.load(); }
     int repliesSent() const { return m_repliesSent.load(); }
 
 private:
     void run();
     void takeBytes(std::vector<Byte>& pending);
-    void handleFrame(const std::vector<Byte>& frame);
+    void handleFrame(const std::vector<Byte>& frame, std::chrono::steady_clock::time_point arrivedAt);
+    void record(const std::vector<Byte>& frame);
     std::vector<Byte> answer(const std::vector<Byte>& frame);
     bool send(const std::vector<Byte>& bytes);
     bool writeAll(const Byte* data, std::size_t size);
@@ -84,6 +99,9 @@ private:
 
     mutable std::mutex m_memoryMutex;
     EepromImage::Bytes m_memory{};
+    std::vector<SimRequest> m_requests;  // guarded by m_memoryMutex
+    // When the last byte read from the program has crossed the line (pacing).
+    std::chrono::steady_clock::time_point m_requestLineFreeAt{};
 
     std::atomic<bool> m_stopRequested{false};
     std::atomic<bool> m_unplugged{false};

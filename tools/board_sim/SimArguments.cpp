@@ -165,7 +165,7 @@ std::string SimUsage()
            "  --link PATH         where to link the terminal's device (required)\n"
            "  --image FILE        the pager memory: a raw 256-byte image or a 258-byte table file\n"
            "                      (default: the built-in default image)\n"
-           "  --no-pacing         send replies at once instead of at 9600 bit/s\n"
+           "  --no-pacing         answer at once instead of at the pace of a 9600 bit/s line\n"
            "  --write-ms N        EEPROM write time of one written block (default 20)\n"
            "  --delay-ms N        reply N ms late\n"
            "  --bad-sum           corrupt the sum of every reply\n"

@@ -11,8 +11,9 @@ const char* const kNotResponding = "The Programmed Board is not responding!";
 }
 
 UsbBoardLink::UsbBoardLink(AppState& state, UserPrompts& user, MonitorTimer& timer, PortList& ports,
-                           BoardExchanges& exchanges, EventPump& pump)
-    : m_state(state), m_user(user), m_timer(timer), m_ports(ports), m_exchanges(exchanges), m_pump(pump)
+                           BoardExchanges& exchanges, EventPump& pump, BoardStatusView& view)
+    : m_state(state), m_user(user), m_timer(timer), m_ports(ports), m_exchanges(exchanges), m_pump(pump),
+      m_transfer(state, user, exchanges, ports, view, pump)
 {
 }
 
@@ -67,23 +68,19 @@ bool UsbBoardLink::probe(const std::string& boardPort)
     return answered;
 }
 
-// Placeholders until the block transfers exist: every transfer fails.
-TransferResult UsbBoardLink::readImage(int, int, ProgressView&)
+TransferResult UsbBoardLink::readImage(int first, int last, ProgressView& progress)
 {
-    m_state.transferFailed = true;
-    return {TransferOutcome::ReadFailed, "Read error!", std::nullopt, std::nullopt};
+    return m_transfer.readImage(first, last, progress);
 }
 
-TransferResult UsbBoardLink::writeImage(EepromImage&, int, int, ProgressView&)
+TransferResult UsbBoardLink::writeImage(EepromImage& image, int first, int last, ProgressView& progress)
 {
-    m_state.transferFailed = true;
-    return {TransferOutcome::WriteFailed, "Write error!", std::nullopt, std::nullopt};
+    return m_transfer.writeImage(image, first, last, progress);
 }
 
-TransferResult UsbBoardLink::verifyImage(const EepromImage&, int, int, ProgressView&)
+TransferResult UsbBoardLink::verifyImage(const EepromImage& image, int first, int last, ProgressView& progress)
 {
-    m_state.transferFailed = true;
-    return {TransferOutcome::ReadFailed, "Read error!", std::nullopt, std::nullopt};
+    return m_transfer.verifyImage(image, first, last, progress, [this] { refreshEditors(); });
 }
 
 } // namespace pager

@@ -1,0 +1,473 @@
+// Reading, writing and verifying the pager image through the USB link, end to
+// end: the real QSerialPort against the simulated board on a pseudo-terminal.
+#include "LinkTestSupport.h"
+
+#include "codecs/Identity.h"
+#include "core/DefaultImage.h"
+#include "link/usb/UsbBoardLink.h"
+#include "support/ScriptedUser.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string_view>
+
+namespace pager {
+namespace {
+
+using namespace pager::testing;
+using std::chrono::milliseconds;
+using Shown = ScriptedUser::Shown;
+
+constexpr int kSomePortCount = 5;  // lastPortCount before a transfer, to see it refreshed
+
+// A TQM07 pager whose serial-number area holds `serial` with valid check
+// bytes, and whose bytes 62, 63, 110 and 111 are not 0.
+EepromImage::Bytes pagerMemory(std::string_view serial = "PGR000004711")
+{
+    EepromImage memory = DefaultImage();
+    for (int i = 0; i < kSerialLength; ++i)
+        memory.setCell(kSerialAddress + i, static_cast<unsigned char>(serial[static_cast<std::size_t>(i)]));
+    stampSerialChecksum(memory);
+    for (const int addr : {62, 63, 110, 111})
+        memory.setCell(addr, 0xA5);
+    return memory.bytes();
+}
+
+// The image the program holds: the pager's memory with other settings in it.
+EepromImage programImage(const EepromImage::Bytes& pager)
+{
+    EepromImage image(pager);
+    for (int addr = 0; addr < 48; ++addr)
+        image.setCell(addr, (addr * 7 + 3) & 0xFF);
+    for (int addr = 200; addr < 256; ++addr)
+        image.setCell(addr, 255 - addr);
+    return image;
+}
+
+std::vector<Byte> range(const EepromImage::Bytes& bytes, int first, int last)
+{
+    return std::vector<Byte>(bytes.begin() + first, bytes.begin() + last + 1);
+}
+
+std::vector<Byte> serialArea(std::string_view serial, Byte high, Byte low)
+{
+    std::vector<Byte> area(serial.begin(), serial.end());
+    area.push_back(high);
+    area.push_back(low);
+    return area;
+}
+
+// Members are open to the failure table's recovery steps.
+class UsbTransfer : public ::testing::Test {
+public:
+    // Puts a board with a pager on the bus and lets the link know it, as a
+    // successful search would. The port list holds it and /dev/null.
+    BoardSimulator& plugIn(const std::function<void(BoardSimSettings&)>& adjust = [](BoardSimSettings&) {})
+    {
+        board = &bench.add("board", [&](BoardSimSettings& s) {
+            s.memory = pagerMemory();
+            adjust(s);
+        });
+        portsVariable.set(board->linkPath() + ":/dev/null");
+        state.boardPort = board->linkPath();
+        return *board;
+    }
+
+    // The same board taken off the bus and put back with a TQM07 pager on it.
+    void replug()
+    {
+        board->unplug();
+        plugIn();
+    }
+
+    TransferResult read() { return link.readImage(0, 255, progress); }
+    TransferResult write() { return link.writeImage(state.image, 0, 255, progress); }
+    TransferResult verify() { return link.verifyImage(state.image, 0, 255, progress); }
+
+    ScopedPortsVariable portsVariable{""};
+    BoardBench bench;
+    BoardSimulator* board = nullptr;
+    AppState state{LinkKind::Usb};
+    ScriptedUser user;
+    RecordingTimer timer;
+    RecordingView view;
+    SystemPortList portList;
+    RealExchanges real;
+    UsbBoardLink link{state, user, timer, portList, real.exchanges, real.pump, view};
+    RecordingProgress progress;
+};
+
+// --- What goes over the line --------------------------------------------------
+
+enum class Operation { Read, Write, WriteNewSerial, Verify };
+
+struct SequenceCase {
+    const char* name;
+    Operation operation;
+    std::function<void(BoardSimSettings&)> adjust;
+    std::vector<SimRequest> requests;
+    std::vector<Shown> shown;
+};
+
+void PrintTo(const SequenceCase& c, std::ostream* os) { *os << c.name; }
+
+class RequestSequence : public UsbTransfer, public ::testing::WithParamInterface<SequenceCase> {};
+
+TEST_P(RequestSequence, IsTheOneTheOperationPrescribes)
+{
+    const SequenceCase& c = GetParam();
+    plugIn(c.adjust);
+    state.image = programImage(board->memory());
+    state.keepPagerSerial = c.operation != Operation::WriteNewSerial;
+
+    switch (c.operation) {
+    case Operation::Read: read(); break;
+    case Operation::Write:
+    case Operation::WriteNewSerial: write(); break;
+    case Operation::Verify: verify(); break;
+    }
+
+    EXPECT_EQ(board->requests(), c.requests);
+    EXPECT_EQ(user.shown(), c.shown);
+    EXPECT_FALSE(real.exchanges.portIsOpen());
+}
+
+void otherModel(BoardSimSettings& s)
+{
+    for (int i = 0; i < 5; ++i)
+        s.memory[static_cast<std::size_t>(96 + i)] = static_cast<Byte>("TQM08"[i]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RequestSequence, ::testing::Values(
+    SequenceCase{"Read", Operation::Read, [](BoardSimSettings&) {},
+                 {readOf(96, 10), readOf(0, 128), readOf(128, 128)},
+                 {{Shown::Information, "Read success!"}}},
+    SequenceCase{"ReadOfAnotherModel", Operation::Read, otherModel,
+                 {readOf(96, 10)},
+                 {{Shown::Warning, "This pager is not TQM07 !"}}},
+    SequenceCase{"WriteKeepingThePagersSerial", Operation::Write, [](BoardSimSettings&) {},
+                 {readOf(120, 14), writeOf(0, 128), writeOf(128, 128)}, {}},
+    SequenceCase{"WriteWithANewSerial", Operation::WriteNewSerial, [](BoardSimSettings&) {},
+                 {writeOf(0, 128), writeOf(128, 128)}, {}},
+    SequenceCase{"Verify", Operation::Verify, [](BoardSimSettings&) {},
+                 {readOf(0, 128), readOf(128, 128)},
+                 {{Shown::Information, "Verify Error!"}}}),
+    [](const ::testing::TestParamInfo<SequenceCase>& param) { return std::string(param.param.name); });
+
+TEST_F(UsbTransfer, ReadTakesThePagerMemoryIntoTheImage)
+{
+    plugIn();
+    state.image = programImage(board->memory());
+
+    const TransferResult result = read();
+
+    EXPECT_EQ(result.outcome, TransferOutcome::Ok);
+    EXPECT_EQ(result.message, "Read success!");
+    EXPECT_EQ(state.image.bytes(), board->memory());
+    EXPECT_FALSE(state.transferFailed);
+}
+
+TEST_F(UsbTransfer, ReadOfPartOfTheMemoryTakesOnlyThatPart)
+{
+    plugIn();
+    state.image = programImage(board->memory());
+    const EepromImage imageBefore = state.image;
+    state.readBuffer.bytes().fill(0xEE);  // left over from an earlier read
+
+    ASSERT_EQ(link.readImage(0, 99, progress).outcome, TransferOutcome::Ok);
+
+    EXPECT_EQ(board->requests(), (std::vector<SimRequest>{readOf(96, 10), readOf(0, 100)}));
+    EXPECT_EQ(range(state.image.bytes(), 0, 99), range(board->memory(), 0, 99));
+    EXPECT_EQ(range(state.image.bytes(), 100, 255), range(imageBefore.bytes(), 100, 255));
+}
+
+// --- The serial-number area of a write ----------------------------------------
+
+struct SerialAreaCase {
+    const char* name;
+    bool keepPagerSerial;
+    std::function<void(EepromImage::Bytes&)> pagerArea;  // changes the pager's serial area
+    std::string_view imageSerial;                         // the image's own serial number
+    std::vector<Byte> written;                            // bytes 120 to 133 afterwards
+};
+
+void PrintTo(const SerialAreaCase& c, std::ostream* os) { *os << c.name; }
+
+class WrittenSerialArea : public UsbTransfer, public ::testing::WithParamInterface<SerialAreaCase> {};
+
+TEST_P(WrittenSerialArea, FollowsTheSerialRules)
+{
+    const SerialAreaCase& c = GetParam();
+    plugIn([&](BoardSimSettings& s) { c.pagerArea(s.memory); });
+    state.image = programImage(board->memory());
+    for (int i = 0; i < kSerialLength; ++i)
+        state.image.setCell(kSerialAddress + i, static_cast<unsigned char>(c.imageSerial[static_cast<std::size_t>(i)]));
+    state.keepPagerSerial = c.keepPagerSerial;
+
+    ASSERT_EQ(write().outcome, TransferOutcome::Ok);
+
+    EXPECT_EQ(range(state.image.bytes(), 120, 133), c.written);
+    for (const int addr : {62, 63, 110, 111})
+        EXPECT_EQ(state.image.cell(addr), 0) << "image byte " << addr;
+    EXPECT_EQ(board->memory(), state.image.bytes()) << "the pager holds the image as written";
+    EXPECT_FALSE(state.transferFailed);
+
+    // The verify that follows a write reads back exactly what was written.
+    int refreshes = 0;
+    link.setEditorRefresh([&] {
+        ++refreshes;
+        EXPECT_TRUE(user.shown().empty()) << "the editors are refreshed before the message";
+    });
+    EXPECT_EQ(verify().outcome, TransferOutcome::Ok);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(user.shown(), (std::vector<Shown>{{Shown::Information, "Verify Success!"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WrittenSerialArea, ::testing::Values(
+    SerialAreaCase{"ValidAreaIsKept", true, [](EepromImage::Bytes&) {}, "IMAGE0000001",
+                   range(pagerMemory(), 120, 133)},
+    SerialAreaCase{"InvalidAreaIsStamped", true,
+                   [](EepromImage::Bytes& m) { m[133] = static_cast<Byte>(m[133] + 1); }, "IMAGE0000001",
+                   serialArea("Zelk0000000 ", 3, 6)},
+    SerialAreaCase{"WrongHighCheckByteCountsAsInvalid", true,
+                   [](EepromImage::Bytes& m) { m[132] = static_cast<Byte>(m[132] + 1); }, "IMAGE0000001",
+                   serialArea("Zelk0000000 ", 3, 6)},
+    // "KEYED0000012" adds up to 709 = 2 * 256 + 197.
+    SerialAreaCase{"NewSerialIsWrittenWithItsSum", false, [](EepromImage::Bytes&) {}, "KEYED0000012",
+                   serialArea("KEYED0000012", 2, 197)}),
+    [](const ::testing::TestParamInfo<SerialAreaCase>& param) { return std::string(param.param.name); });
+
+// --- Failures -------------------------------------------------------------------
+
+struct FailureCase {
+    const char* name;
+    Operation operation;
+    std::function<void(BoardSimSettings&)> adjust;
+    Shown shown;
+    TransferOutcome outcome;
+    bool boardLost;
+    // Takes the fault away again, so that the next transfer can work.
+    std::function<void(UsbTransfer&)> recover;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class FailedTransfer : public UsbTransfer, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailedTransfer, IsReportedAndTheNextTransferWorks)
+{
+    const FailureCase& c = GetParam();
+    plugIn(c.adjust);
+    const std::string boardPort = state.boardPort;
+    state.lastPortCount = kSomePortCount;
+    state.image = programImage(pagerMemory());
+    const EepromImage imageBefore = state.image;
+    state.keepPagerSerial = c.operation != Operation::WriteNewSerial;
+
+    TransferResult result;
+    switch (c.operation) {
+    case Operation::Read: result = read(); break;
+    case Operation::Write:
+    case Operation::WriteNewSerial: result = write(); break;
+    case Operation::Verify: result = verify(); break;
+    }
+
+    EXPECT_EQ(user.shown(), std::vector<Shown>{c.shown});
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(result.message, c.shown.text);
+    EXPECT_TRUE(state.transferFailed);
+    EXPECT_FALSE(real.exchanges.portIsOpen());
+    if (c.operation == Operation::Read || c.operation == Operation::Verify) {
+        EXPECT_EQ(state.image, imageBefore) << "a failed read leaves the image alone";
+    }
+    if (c.boardLost) {
+        EXPECT_FALSE(state.hasBoard());
+        EXPECT_EQ(view.shown, std::vector<std::string>{"disconnected"});
+        EXPECT_EQ(state.lastPortCount, static_cast<int>(portList.ports().size()));
+        EXPECT_NE(state.lastPortCount, kSomePortCount);
+    } else {
+        EXPECT_EQ(state.boardPort, boardPort);
+        EXPECT_TRUE(view.shown.empty());
+        EXPECT_EQ(state.lastPortCount, kSomePortCount);
+    }
+
+    c.recover(*this);
+    user.clear();
+    state.image = programImage(pagerMemory());
+    const TransferResult next = read();
+    EXPECT_EQ(next.outcome, TransferOutcome::Ok);
+    EXPECT_EQ(user.texts(), std::vector<std::string>{"Read success!"});
+    EXPECT_FALSE(state.transferFailed);
+    EXPECT_EQ(state.image.bytes(), board->memory());
+}
+
+// A late reply still arrives after the transfer gave up; the next transfer
+// starts once it is in, as a user pressing the next command would.
+void afterTheLateReply(UsbTransfer& t)
+{
+    while (t.board->repliesSent() < static_cast<int>(t.board->requests().size()))
+        t.real.pump.runFor(milliseconds(20));
+    t.board->setReplyDelay(milliseconds(0));
+}
+void withGoodSums(UsbTransfer& t) { t.board->setBadSum(false); }
+void pagerReplugged(UsbTransfer& t) { t.replug(); }
+
+void late(BoardSimSettings& s) { s.replyDelay = milliseconds(2500); }
+void badSum(BoardSimSettings& s) { s.badSum = true; }
+void pulledOutAfterOneFrame(BoardSimSettings& s) { s.unplugAfter = 1; }
+void pulledOutAfterTwoFrames(BoardSimSettings& s) { s.unplugAfter = 2; }
+
+const Shown kReadTimeOut{Shown::Information, "Read Time Out!"};
+const Shown kReadError{Shown::Information, "Read error!"};
+const Shown kWriteError{Shown::Information, "Write error!"};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailedTransfer, ::testing::Values(
+    FailureCase{"ReadReplyLate", Operation::Read, late, kReadTimeOut, TransferOutcome::TimeOut, false,
+                afterTheLateReply},
+    FailureCase{"ReadReplyWithBadSum", Operation::Read, badSum, kReadError, TransferOutcome::ReadFailed, false,
+                withGoodSums},
+    FailureCase{"ReadOfAnotherModel", Operation::Read, otherModel, {Shown::Warning, "This pager is not TQM07 !"},
+                TransferOutcome::WrongModel, false, pagerReplugged},
+    FailureCase{"BoardPulledOutDuringRead", Operation::Read, pulledOutAfterTwoFrames, kReadError,
+                TransferOutcome::BoardLost, true, pagerReplugged},
+    FailureCase{"SerialAreaReadLate", Operation::Write, late, kReadTimeOut, TransferOutcome::TimeOut, false,
+                afterTheLateReply},
+    FailureCase{"WriteAckLate", Operation::WriteNewSerial, late, kWriteError, TransferOutcome::WriteFailed, false,
+                afterTheLateReply},
+    FailureCase{"WriteAckWithBadSum", Operation::WriteNewSerial, badSum, kWriteError, TransferOutcome::WriteFailed,
+                false, withGoodSums},
+    FailureCase{"BoardPulledOutDuringWrite", Operation::Write, pulledOutAfterTwoFrames, kWriteError,
+                TransferOutcome::BoardLost, true, pagerReplugged},
+    FailureCase{"VerifyReplyWithBadSum", Operation::Verify, badSum, kReadError, TransferOutcome::ReadFailed, false,
+                withGoodSums},
+    FailureCase{"BoardPulledOutDuringVerify", Operation::Verify, pulledOutAfterOneFrame, kReadError,
+                TransferOutcome::BoardLost, true, pagerReplugged}),
+    [](const ::testing::TestParamInfo<FailureCase>& param) { return std::string(param.param.name); });
+
+// With no board known the port cannot be opened: the board-lost handling
+// reports the error of the first block run.
+struct NoBoardCase {
+    const char* name;
+    Operation operation;
+    const char* message;
+};
+
+void PrintTo(const NoBoardCase& c, std::ostream* os) { *os << c.name; }
+
+class TransferWithoutBoard : public UsbTransfer, public ::testing::WithParamInterface<NoBoardCase> {};
+
+TEST_P(TransferWithoutBoard, FailsWithTheFirstBlockRunsError)
+{
+    plugIn();
+    state.boardPort.clear();
+    state.keepPagerSerial = GetParam().operation != Operation::WriteNewSerial;
+    state.lastPortCount = kSomePortCount;
+
+    switch (GetParam().operation) {
+    case Operation::Read: read(); break;
+    case Operation::Write:
+    case Operation::WriteNewSerial: write(); break;
+    case Operation::Verify: verify(); break;
+    }
+
+    EXPECT_EQ(user.texts(), std::vector<std::string>{GetParam().message});
+    EXPECT_TRUE(state.transferFailed);
+    EXPECT_EQ(view.shown, std::vector<std::string>{"disconnected"});
+    EXPECT_EQ(state.lastPortCount, 2);
+    EXPECT_TRUE(board->requests().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TransferWithoutBoard, ::testing::Values(
+    NoBoardCase{"Read", Operation::Read, "Read error!"},
+    NoBoardCase{"Write", Operation::Write, "Read error!"},
+    NoBoardCase{"WriteWithANewSerial", Operation::WriteNewSerial, "Write error!"},
+    NoBoardCase{"Verify", Operation::Verify, "Read error!"}),
+    [](const ::testing::TestParamInfo<NoBoardCase>& param) { return std::string(param.param.name); });
+
+TEST_F(UsbTransfer, FailedWriteStillChangesTheImageAsPrepared)
+{
+    plugIn([](BoardSimSettings& s) { s.badSum = true; });
+    state.image = programImage(board->memory());
+    state.keepPagerSerial = false;
+
+    ASSERT_EQ(write().outcome, TransferOutcome::WriteFailed);
+
+    for (const int addr : {62, 63, 110, 111})
+        EXPECT_EQ(state.image.cell(addr), 0) << "image byte " << addr;
+    EXPECT_TRUE(serialAreaValid(state.image));
+}
+
+// --- Verify ---------------------------------------------------------------------
+
+TEST_F(UsbTransfer, VerifyDifferingOnlyAtTheLastAddressReadsBothBlocks)
+{
+    plugIn();
+    state.image = EepromImage(board->memory());
+    state.image.setCell(255, state.image.cell(255) ^ 0x01);
+    bool refreshed = false;
+    link.setEditorRefresh([&] { refreshed = true; });
+
+    const TransferResult result = verify();
+
+    EXPECT_EQ(board->requests(), (std::vector<SimRequest>{readOf(0, 128), readOf(128, 128)}));
+    EXPECT_EQ(user.shown(), (std::vector<Shown>{{Shown::Information, "Verify Error!"}}));
+    EXPECT_EQ(result.outcome, TransferOutcome::VerifyMismatch);
+    EXPECT_EQ(result.firstDifference, 255);
+    EXPECT_EQ(result.pager, board->memory());
+    EXPECT_TRUE(state.transferFailed);
+    EXPECT_FALSE(refreshed);
+}
+
+TEST_F(UsbTransfer, VerifyReportsTheFirstOfSeveralDifferences)
+{
+    plugIn();
+    state.image = EepromImage(board->memory());
+    for (const int addr : {17, 130, 200})
+        state.image.setCell(addr, state.image.cell(addr) ^ 0xFF);
+
+    EXPECT_EQ(verify().firstDifference, 17);
+    EXPECT_EQ(user.texts(), std::vector<std::string>{"Verify Error!"});
+}
+
+// --- Progress window ----------------------------------------------------------
+
+struct ProgressCase {
+    const char* name;
+    Operation operation;
+    std::vector<std::string> shown;
+};
+
+void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.name; }
+
+class TransferProgress : public UsbTransfer, public ::testing::WithParamInterface<ProgressCase> {};
+
+TEST_P(TransferProgress, FollowsTheBlocks)
+{
+    plugIn();
+    state.image = EepromImage(board->memory());
+
+    switch (GetParam().operation) {
+    case Operation::Read: read(); break;
+    case Operation::Write:
+    case Operation::WriteNewSerial: write(); break;
+    case Operation::Verify: verify(); break;
+    }
+
+    EXPECT_FALSE(state.transferFailed);
+    EXPECT_EQ(progress.shown, GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TransferProgress, ::testing::Values(
+    ProgressCase{"Read", Operation::Read,
+                 {"max 247", "position 0", "colour purple", "text Reading Now.......", "position 128", "position 256"}},
+    ProgressCase{"Write", Operation::Write,
+                 {"max 239", "position 0", "colour highlight", "text Writing Now.......", "position 128",
+                  "position 256"}},
+    ProgressCase{"Verify", Operation::Verify,
+                 {"max 239", "position 0", "colour purple", "text Verifying Now.....", "position 128",
+                  "position 256"}}),
+    [](const ::testing::TestParamInfo<ProgressCase>& param) { return std::string(param.param.name); });
+
+} // namespace
+} // namespace pager
