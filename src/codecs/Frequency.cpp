@@ -36,8 +36,12 @@ bool isBand(int band) { return band >= 0 && band < kBandCount; }
 
 std::int64_t offsetHz(std::int32_t f) { return std::int64_t{f} * 10 - kOffsetHz; }
 
-// Spacing in hertz on which the words are computed.
-std::int64_t spacingHz(float spacingKHz) { return nearest(static_cast<double>(spacingKHz) * 1000.0); }
+// Spacing in hertz on which the words are computed; 0 (no usable spacing)
+// for a spacing that is not a number, infinite or too large for any word.
+std::int64_t spacingHz(float spacingKHz)
+{
+    return nearestWhole(static_cast<double>(spacingKHz) * 1000.0).value_or(0);
+}
 
 bool isMultiple(std::int64_t c, std::int64_t stepHz) { return stepHz > 0 && c % stepHz == 0; }
 
@@ -151,8 +155,8 @@ std::optional<PllWords> encodePll(int band, std::int32_t f, float spacingKHz, st
     const std::int64_t s = spacingHz(spacingKHz);
     if (s <= 0)
         return std::nullopt;
-    const std::int64_t incd = nearest(100.0 / static_cast<double>(spacingKHz));
-    if (incd < 1 || incd > 255)
+    const auto incd = nearestWhole(100.0 / static_cast<double>(spacingKHz));
+    if (!incd || *incd < 1 || *incd > 255)
         return std::nullopt;
 
     PllWords words;
@@ -161,8 +165,10 @@ std::optional<PllWords> encodePll(int band, std::int32_t f, float spacingKHz, st
         rest /= 10;
         words.digits[static_cast<std::size_t>(i)] = static_cast<Byte>(rest % 10);
     }
-    words.incd = static_cast<Byte>(incd);
+    words.incd = static_cast<Byte>(*incd);
 
+    // Here c lies below 10^9 and s is at least 1 Hz, so every quotient below
+    // has a whole number; an empty one would still end as "cannot be stored".
     const std::int64_t c = offsetHz(f);
     std::int64_t divider = 0;
     std::int64_t reference = 0;
@@ -170,13 +176,14 @@ std::optional<PllWords> encodePll(int band, std::int32_t f, float spacingKHz, st
     std::uint32_t referenceLimit = kWord16;
     switch (layoutOfBand(band)) {
     case SynthLayout::Direct:
-        divider = nearest(static_cast<double>(c) / static_cast<double>(s));
-        count = nearest(static_cast<double>(pllMultiplier) * kDirectReferenceHz / static_cast<double>(s));
+        divider = nearestWhole(static_cast<double>(c) / static_cast<double>(s)).value_or(-1);
+        count = nearestWhole(static_cast<double>(pllMultiplier) * kDirectReferenceHz / static_cast<double>(s))
+                    .value_or(0);
         reference = count;
         words.layoutMark = kMarkDirect;
         break;
     case SynthLayout::Layout137:
-        count = nearest(kReference137Hz / static_cast<double>(s) / 8.0);
+        count = nearestWhole(kReference137Hz / static_cast<double>(s) / 8.0).value_or(0);
         reference = count * 16 + 1;
         divider = (c / s) * 2;
         words.layoutMark = kMark137;

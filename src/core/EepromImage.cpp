@@ -1,40 +1,55 @@
 #include "core/EepromImage.h"
 
-#include <cassert>
+#include <stdexcept>
+#include <string>
 
 namespace pager {
 
 namespace {
+
 int fieldMask(int width) { return (1 << width) - 1; }
+
+std::size_t checkedAddress(int addr)
+{
+    if (addr < 0 || addr >= EepromImage::kSize)
+        throw std::out_of_range("pager memory address outside 0..255: " + std::to_string(addr));
+    return static_cast<std::size_t>(addr);
+}
+
+void checkField(int bit, int width)
+{
+    if (bit < 0 || width < 1 || bit > 8 || width > 8 - bit)
+        throw std::out_of_range("bit field outside a byte: bit " + std::to_string(bit) + ", width "
+                                + std::to_string(width));
+}
+
 } // namespace
 
-Byte EepromImage::cell(int addr) const
-{
-    assert(addr >= 0 && addr < kSize);
-    return m_cells[static_cast<std::size_t>(addr)];
-}
+Byte EepromImage::cell(int addr) const { return m_cells[checkedAddress(addr)]; }
 
 void EepromImage::setCell(int addr, int value)
 {
-    assert(addr >= 0 && addr < kSize);
-    assert(value >= 0 && value <= 255);
-    m_cells[static_cast<std::size_t>(addr)] = static_cast<Byte>(value);
+    const std::size_t index = checkedAddress(addr);
+    if (value < 0 || value > 255)
+        throw std::out_of_range("cell value outside 0..255: " + std::to_string(value));
+    m_cells[index] = static_cast<Byte>(value);
 }
 
 Byte EepromImage::GetField(int addr, int bit, int width) const
 {
-    assert(bit >= 0 && width >= 1 && bit + width <= 8);
+    checkField(bit, width);
     return static_cast<Byte>((cell(addr) >> bit) & fieldMask(width));
 }
 
 void EepromImage::SetField(int addr, int bit, int value, int width)
 {
-    assert(bit >= 0 && width >= 1 && bit + width <= 8);
-    // Callers always pass a value that fits its field; a wider value would
-    // spill into the neighbouring bits, so it is an error, not a clamp.
-    assert(value >= 0 && (value << bit) <= 255);
+    checkField(bit, width);
+    const std::size_t index = checkedAddress(addr);
+    if (value < 0 || value > fieldMask(width))
+        throw std::out_of_range("value " + std::to_string(value) + " does not fit a field of width "
+                                + std::to_string(width));
     const int clear = (fieldMask(width) << bit) ^ 0xFF;
-    setCell(addr, (cell(addr) & clear) | ((value << bit) & 0xFF));
+    m_cells[index] = static_cast<Byte>((m_cells[index] & clear) | (value << bit));
 }
 
 } // namespace pager

@@ -18,13 +18,21 @@ public:
     EepromImage() { m_cells.fill(0); }
     explicit EepromImage(const Bytes& bytes) : m_cells(bytes) {}
 
+    // Every access below checks its arguments in every build and throws
+    // std::out_of_range for an address outside 0..255, a field that does not
+    // lie within one byte or a value that does not fit where it goes. Nothing
+    // is changed when it throws, and no memory outside the image is touched.
+
     Byte cell(int addr) const;
+    // Stores a whole byte; `value` 0..255.
     void setCell(int addr, int value);
 
-    // Bit-field access to one cell: `bit` is the lowest bit of the field,
-    // `width` its number of bits (bit + width <= 8).
+    // Bit-field access to one cell: `bit` is the lowest bit of the field
+    // (0..7), `width` its number of bits (1..8, bit + width <= 8).
     Byte GetField(int addr, int bit, int width) const;
-    // Stores `value` into the field and keeps the cell's other bits.
+    // Stores `value` (0 .. 2^width - 1) into the field and keeps the cell's
+    // other bits. A wider value would spill into the neighbouring bits, so it
+    // is refused rather than cut.
     void SetField(int addr, int bit, int value, int width);
 
     const Bytes& bytes() const { return m_cells; }

@@ -198,8 +198,56 @@ INSTANTIATE_TEST_SUITE_P(
                       UnstorableCase{"ZeroMultiplier", 0, 93101250, 12.5f, 0},
                       UnstorableCase{"Reference137TooWide", 4, 15300000, 0.5f, 1},
                       UnstorableCase{"Divider130TooWide", 5, 99999999, 2.5f, 1},
-                      UnstorableCase{"UnknownBand", 6, 15300000, 1.25f, 1}),
+                      UnstorableCase{"UnknownBand", 6, 15300000, 1.25f, 1},
+                      UnstorableCase{"NegativeBand", -1, 15300000, 1.25f, 1}),
     caseName<UnstorableCase>);
+
+// Spacings no list offers but an image or a caller could bring: none of them
+// may be stored, in any band, with any multiplier.
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kLargest = std::numeric_limits<float>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    OddSpacings, UnstorableFrequencyTest,
+    ::testing::Values(UnstorableCase{"InfiniteDirect", 0, 93101250, kInfinity, 5},
+                      UnstorableCase{"MinusInfinite137", 4, 15300000, -kInfinity, 1},
+                      UnstorableCase{"NotANumber130", 5, 15300000, kNaN, 1},
+                      UnstorableCase{"LargestFloatDirect", 1, 86825000, kLargest, 5},
+                      UnstorableCase{"LargestFloat137", 4, 15300000, kLargest, 1},
+                      UnstorableCase{"LargestFloat130", 5, 15300000, kLargest, 1},
+                      UnstorableCase{"HugeDirect", 3, 28501250, 1e20f, 255},
+                      UnstorableCase{"Huge130", 5, 15300000, 1e16f, 1},
+                      UnstorableCase{"NegativeDirect", 2, 45400000, -12.5f, 3},
+                      UnstorableCase{"Negative130", 5, 15300000, -2.5f, 1},
+                      UnstorableCase{"TinyDirect", 0, 93101250, 1e-30f, 5},
+                      UnstorableCase{"Subnormal137", 4, 15300000, std::numeric_limits<float>::denorm_min(), 1},
+                      UnstorableCase{"TinyMultiplierMax", 0, 93101250, 0.001f, 255}),
+    caseName<UnstorableCase>);
+
+// The check tests a frequency against the spacing the program holds (bands 0,
+// 1 and 3, and bands 4 and 5 with no list entry): whatever that spacing is,
+// the answer is a refusal, never an accepted frequency that cannot be stored.
+TEST(FrequencyCheckOddSpacing, IsRefusedInEveryBandWithAnyMultiplier)
+{
+    const float spacings[] = {kNaN, kInfinity, -kInfinity, kLargest, -kLargest, 1e20f, -12.5f, 0.0f, 1e-30f};
+    const std::int32_t frequencies[] = {15300000, 45400000, 93101250, 86825000, 28501250};
+    for (const float spacing : spacings)
+        for (int band = -1; band <= 6; ++band)
+            for (const int multiplier : {0, 1, 3, 5, 255})
+                for (const std::int32_t f : frequencies) {
+                    SCOPED_TRACE(::testing::Message() << "spacing " << spacing << ", band " << band << ", multiplier "
+                                                      << multiplier << ", F " << f);
+                    const FrequencyCheck check =
+                        checkFrequency(band, f, spacing, static_cast<std::uint8_t>(multiplier), -1);
+                    if (band == 2 && multiplier != 0 && check.accepted()) {
+                        // Band 2 picks its spacing from the frequency itself.
+                        EXPECT_TRUE(encodePll(band, f, check.spacingKHz, static_cast<std::uint8_t>(multiplier)));
+                        continue;
+                    }
+                    EXPECT_FALSE(check.accepted());
+                }
+}
 
 // ----------------------------------------------------------------- decoding
 

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <functional>
 #include <iomanip>
 #include <ostream>
+#include <stdexcept>
 
 using pager::EepromImage;
 
@@ -91,6 +96,69 @@ TEST(EepromImageTest, EveryFieldRoundTripsThroughSetAndGet)
                 const int others = ~(((1 << width) - 1) << bit) & 0xFF;
                 EXPECT_EQ(image.cell(10) & others, 0x96 & others);
             }
+}
+
+// An access the image cannot serve: an address outside it, a field that does
+// not lie within one byte, a value that does not fit. It fails in every build.
+struct BadAccessCase {
+    const char* name;
+    std::function<void(EepromImage&)> access;
+};
+
+void PrintTo(const BadAccessCase& c, std::ostream* os) { *os << c.name; }
+
+class BadAccessTest : public ::testing::TestWithParam<BadAccessCase> {};
+
+TEST_P(BadAccessTest, ThrowsOutOfRangeAndChangesNothing)
+{
+    EepromImage::Bytes pattern{};
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = static_cast<pager::Byte>(i * 37 + 11);
+    EepromImage image(pattern);
+    EXPECT_THROW(GetParam().access(image), std::out_of_range);
+    EXPECT_EQ(image.bytes(), pattern);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Accesses, BadAccessTest,
+    ::testing::Values(
+        BadAccessCase{"ReadBelowAddress0", [](EepromImage& i) { (void)i.cell(-1); }},
+        BadAccessCase{"ReadAddress256", [](EepromImage& i) { (void)i.cell(256); }},
+        BadAccessCase{"ReadLowestInt", [](EepromImage& i) { (void)i.cell(INT_MIN); }},
+        BadAccessCase{"StoreAtAddress256", [](EepromImage& i) { i.setCell(256, 1); }},
+        BadAccessCase{"StoreBelowAddress0", [](EepromImage& i) { i.setCell(-1, 1); }},
+        BadAccessCase{"StoreValue256", [](EepromImage& i) { i.setCell(3, 256); }},
+        BadAccessCase{"StoreNegativeValue", [](EepromImage& i) { i.setCell(3, -1); }},
+        BadAccessCase{"GetFieldAtAddress256", [](EepromImage& i) { (void)i.GetField(256, 0, 1); }},
+        BadAccessCase{"GetFieldBit8", [](EepromImage& i) { (void)i.GetField(3, 8, 1); }},
+        BadAccessCase{"GetFieldNegativeBit", [](EepromImage& i) { (void)i.GetField(3, -1, 1); }},
+        BadAccessCase{"GetFieldWidth0", [](EepromImage& i) { (void)i.GetField(3, 0, 0); }},
+        BadAccessCase{"GetFieldWidth9", [](EepromImage& i) { (void)i.GetField(3, 0, 9); }},
+        BadAccessCase{"GetFieldAcrossTheByte", [](EepromImage& i) { (void)i.GetField(3, 7, 2); }},
+        BadAccessCase{"GetFieldHugeBit", [](EepromImage& i) { (void)i.GetField(3, INT_MAX, 1); }},
+        BadAccessCase{"GetFieldHugeWidth", [](EepromImage& i) { (void)i.GetField(3, 1, INT_MAX); }},
+        BadAccessCase{"SetFieldAtAddress300", [](EepromImage& i) { i.SetField(300, 0, 1, 1); }},
+        BadAccessCase{"SetFieldBelowAddress0", [](EepromImage& i) { i.SetField(-5, 0, 1, 1); }},
+        BadAccessCase{"SetFieldAcrossTheByte", [](EepromImage& i) { i.SetField(3, 7, 1, 2); }},
+        BadAccessCase{"SetFieldValueTooWide", [](EepromImage& i) { i.SetField(3, 4, 4, 2); }},
+        BadAccessCase{"SetFieldValueSpillsOverTheTop", [](EepromImage& i) { i.SetField(3, 6, 5, 2); }},
+        BadAccessCase{"SetFieldNegativeValue", [](EepromImage& i) { i.SetField(3, 0, -1, 1); }},
+        BadAccessCase{"SetFieldHugeWidth", [](EepromImage& i) { i.SetField(3, 0, 1, INT_MAX); }}),
+    [](const ::testing::TestParamInfo<BadAccessCase>& param) { return std::string(param.param.name); });
+
+// Values with no whole number in the 64-bit range give none, instead of a
+// conversion the language leaves undefined.
+TEST(RoundingTest, NoWholeNumberOutsideTheRange)
+{
+    const double kTwoTo63 = 9223372036854775808.0;
+    const double none[] = {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, -1e300, kTwoTo63, -kTwoTo63 * 2};
+    for (const double x : none) {
+        EXPECT_FALSE(pager::nearestWhole(x).has_value()) << x;
+        EXPECT_THROW(pager::nearest(x), std::out_of_range) << x;
+    }
+    EXPECT_EQ(pager::nearestWhole(-kTwoTo63), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(pager::nearestWhole(kTwoTo63 - 1024.0), std::int64_t{9223372036854774784});
+    EXPECT_EQ(pager::nearestWhole(0.4), 0);
 }
 
 TEST(RoundingTest, HalvesGoToTheEvenNeighbour)

@@ -12,9 +12,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 namespace pager {
 namespace {
@@ -96,6 +99,57 @@ TEST(BoardSimulator, GetsThroughAnyInputAndStillAnswersTheNextGoodFrame)
     EXPECT_TRUE(CheckBoardReply(reply));
     EXPECT_EQ(board.memory(), memoryBefore);
 }
+
+// A frame cut off by a pause: the first 40 bytes of a 145-byte write arrive,
+// the line goes quiet, then the rest of that frame and a board query follow.
+struct CutOffCase {
+    const char* name;
+    std::chrono::milliseconds gapLimit; // the board's setting
+    std::chrono::milliseconds pause;    // the quiet time after the piece
+    bool pieceKept;                     // the pause was short enough to finish the frame
+};
+
+void PrintTo(const CutOffCase& c, std::ostream* os) { *os << c.name; }
+
+class CutOffFrameTest : public ::testing::TestWithParam<CutOffCase> {};
+
+TEST_P(CutOffFrameTest, APauseLongerThanTheGapLimitForgetsThePiece)
+{
+    const CutOffCase& c = GetParam();
+    BoardBench bench;
+    BoardSimulator& board = bench.add("board", [&](BoardSimSettings& s) { s.frameGapLimit = c.gapLimit; });
+    const auto memoryBefore = board.memory();
+    Terminal terminal(board.linkPath());
+
+    const Frame write = WriteRequest(0, std::vector<Byte>(128, 0x77));
+    const std::vector<Byte> piece(write.begin(), write.begin() + 40);
+    std::vector<Byte> rest(write.begin() + 40, write.end());
+    ASSERT_EQ(std::count(rest.begin(), rest.end(), kSyncByte), 0) << "the rest must not look like a header";
+    rest.insert(rest.end(), BoardQuery().begin(), BoardQuery().end());
+
+    terminal.send(piece);
+    std::this_thread::sleep_for(c.pause);
+    terminal.send(rest);
+
+    if (c.pieceKept) {
+        EXPECT_EQ(terminal.take(16), WriteAck());
+        EXPECT_TRUE(CheckBoardReply(terminal.take(17)));
+        EXPECT_EQ(board.memory()[0], 0x77);
+    } else {
+        // The rest of the write is stray bytes now; the query is the first
+        // frame the board sees after the pause, found by its header.
+        EXPECT_TRUE(CheckBoardReply(terminal.take(17)));
+        EXPECT_EQ(board.memory(), memoryBefore);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pauses, CutOffFrameTest,
+    ::testing::Values(
+        CutOffCase{"LongPauseDropsThePiece", std::chrono::milliseconds(5), std::chrono::milliseconds(200), false},
+        // A limit far above the pause, so that a slow machine cannot make it look long.
+        CutOffCase{"ShortPauseKeepsThePiece", std::chrono::milliseconds(10'000), std::chrono::milliseconds(50), true}),
+    [](const ::testing::TestParamInfo<CutOffCase>& param) { return std::string(param.param.name); });
 
 TEST(BoardSimulator, StoresWrittenBlocksAndReadsThemBack)
 {

@@ -175,11 +175,21 @@ void BoardSimulator::run()
     std::vector<Byte> pending;
     while (!m_stopRequested.load()) {
         pollfd fds[2] = {{m_master, POLLIN, 0}, {m_wakeRead, POLLIN, 0}};
-        const int ready = ::poll(fds, 2, -1);
+        // While a frame is incomplete the board listens for its next byte
+        // only so long; the time it spent answering does not count as a pause.
+        const bool waitingForRestOfFrame = !pending.empty() && m_settings.frameGapLimit.count() > 0;
+        const int timeoutMs = waitingForRestOfFrame ? static_cast<int>(m_settings.frameGapLimit.count()) : -1;
+        const int ready = ::poll(fds, 2, timeoutMs);
         if (ready < 0) {
             if (errno == EINTR)
                 continue;
             break;
+        }
+        if (ready == 0) {
+            // Silence in the middle of a frame: the rest is not coming. Forget
+            // the piece; the next frame is found by its header.
+            pending.clear();
+            continue;
         }
         if (fds[1].revents & POLLIN) {
             Byte drain[64];

@@ -25,6 +25,8 @@ struct BoardSimSettings {
     std::vector<Byte> strayBytes;                  // sent before every reply
     int unplugAfter = 0;                           // drop off the bus after this many frames (shortly
                                                    // after the last reply was taken); 0 = never
+    std::chrono::milliseconds frameGapLimit{5};   // a pause this long inside a frame drops the frame
+                                                   // (about 5 byte times at 9600 bit/s); 0 = never
 
     // The settings of a well-behaved board holding the built-in default image.
     static BoardSimSettings defaults(std::string linkPath);
@@ -43,7 +45,8 @@ struct SimRequest {
 // A simulated USB programming board: a pseudo-terminal whose device path is
 // linked at `linkPath`, answering BoardQuery, ReadRequest and WriteRequest
 // frames from a 256-byte pager memory on a thread of its own. Stray bytes and
-// frames with a wrong sum get no reply.
+// frames with a wrong sum get no reply. Like a real board's receiver, it
+// forgets a frame cut off by a pause (frameGapLimit) and waits for the next header.
 class BoardSimulator {
 public:
     explicit BoardSimulator(BoardSimSettings settings);

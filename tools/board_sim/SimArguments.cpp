@@ -1,18 +1,17 @@
 #include "board_sim/SimArguments.h"
 
 #include "core/DefaultImage.h"
+#include "files/ReadFile.h"
+#include "files/TableFile.h"
 
+#include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 
 namespace pager {
 
 namespace {
 
-constexpr int kModelAddress = 96;
-constexpr std::size_t kModelLength = 5;
-constexpr std::size_t kTableFileSize = 258;
+constexpr std::size_t kModelLength = kPagerModelId.size();
 
 std::optional<int> wholeNumber(const std::string& text, int maximum)
 {
@@ -35,28 +34,25 @@ bool printableAscii(const std::string& text)
 
 std::optional<EepromImage::Bytes> LoadSimImage(const std::string& path, std::string& error)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = path + ": cannot be read";
+    // One byte more than the largest accepted size, to tell a longer file apart.
+    const FileRead read = readFileStart(path, kTableFileSize + 1);
+    if (!read.ok()) {
+        error = path + ": cannot be read: " + read.failure->reason;
         return std::nullopt;
     }
-    // Read one byte more than the largest accepted size, to tell a longer file apart.
-    std::vector<char> bytes(kTableFileSize + 1);
-    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (file.bad()) {
-        error = path + ": cannot be read";
-        return std::nullopt;
+    // Unlike the programmer's Open, the board takes no file cut short: it
+    // would hold a memory nobody saved.
+    const std::size_t size = read.bytes.size();
+    if (size == EepromImage::kSize) {
+        EepromImage::Bytes image{};
+        std::copy(read.bytes.begin(), read.bytes.end(), image.begin());
+        return image;
     }
-    const auto size = static_cast<std::size_t>(file.gcount());
-    if (size != EepromImage::kSize && size != kTableFileSize) {
-        error = path + ": not a pager image (a raw image has 256 bytes, a table file 258; this file has "
-            + (size > kTableFileSize ? std::string("more than 258") : std::to_string(size)) + ")";
-        return std::nullopt;
-    }
-    EepromImage::Bytes image{};
-    for (std::size_t i = 0; i < image.size(); ++i)
-        image[i] = static_cast<Byte>(bytes[i]);
-    return image;
+    if (size == kTableFileSize)
+        return decodeTableFile(read.bytes).image;
+    error = path + ": not a pager image (a raw image has 256 bytes, a table file 258; this file has "
+        + (size > kTableFileSize ? std::string("more than 258") : std::to_string(size)) + ")";
+    return std::nullopt;
 }
 
 std::optional<SimArguments> ParseSimArguments(const std::vector<std::string>& args, std::string& error)
@@ -146,7 +142,7 @@ std::optional<SimArguments> ParseSimArguments(const std::vector<std::string>& ar
     if (model) {
         const std::string padded = *model + std::string(kModelLength - model->size(), ' ');
         for (std::size_t i = 0; i < kModelLength; ++i)
-            parsed.settings.memory[kModelAddress + i] = static_cast<Byte>(padded[i]);
+            parsed.settings.memory[kModelIdAddress + i] = static_cast<Byte>(padded[i]);
     }
     if (!parsed.help && parsed.settings.linkPath.empty()) {
         error = "--link PATH is required (see --help)";
