@@ -46,7 +46,8 @@ public:
 };
 
 // The parallel-port link on a simulated board, on simulated time. The board
-// sits at `base`; the link has already found it unless told not to search.
+// sits at `base`; the link has already found it unless told not to search,
+// and the board's counts start after the search.
 struct SimulatedLpt {
     explicit SimulatedLpt(int base = 888, const EepromImage::Bytes& memory = pagerMemory(), bool search = true)
         : board(base, memory, clock)
@@ -54,6 +55,7 @@ struct SimulatedLpt {
         if (search) {
             link.findBoard();
             user.clear();
+            board.eeprom().resetCounts();
         }
     }
 

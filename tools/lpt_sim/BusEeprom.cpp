@@ -17,6 +17,15 @@ void BusEeprom::recordViolation(const std::string& what)
     m_violations.push_back(what);
 }
 
+void BusEeprom::resetCounts()
+{
+    m_pageWrites.clear();
+    m_starts = 0;
+    m_stops = 0;
+    m_controlBytes = 0;
+    m_bytesSent = 0;
+}
+
 void BusEeprom::drive(bool clockReleased, bool dataReleased)
 {
     const Clock::time_point now = m_clock.now();

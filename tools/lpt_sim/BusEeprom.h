@@ -75,6 +75,8 @@ public:
     int stops() const { return m_stops; }
     int controlBytes() const { return m_controlBytes; }
     int bytesSent() const { return m_bytesSent; }
+    // Starts the counts and the list of page writes afresh.
+    void resetCounts();
 
 private:
     enum class Phase {
