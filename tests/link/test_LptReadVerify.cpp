@@ -61,17 +61,33 @@ TEST_F(LptReadTest, ShowsPurpleProgressAtTheEndOfEachGroup)
 }
 
 // A range that is not the whole memory is addressed where it starts and at
-// each group, also when its last address begins a group of its own.
-TEST_F(LptReadTest, ReadsPartOfTheMemoryIntoThatPartOfTheImage)
+// each group, also when its last address begins a group of its own or it
+// holds a single address; the rest of the image stays as it was.
+struct RangeCase {
+    const char* name;
+    int first;
+    int last;
+    friend void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LptPartialRead : public LptReadTest, public ::testing::WithParamInterface<RangeCase> {};
+
+TEST_P(LptPartialRead, FillsThatPartOfTheImage)
 {
-    lpt.link.readImage(5, 16, lpt.progress);
+    lpt.link.readImage(GetParam().first, GetParam().last, lpt.progress);
 
     EepromImage expected = DefaultImage();
-    for (int address = 5; address <= 16; ++address)
+    for (int address = GetParam().first; address <= GetParam().last; ++address)
         expected.setCell(address, lpt.pager().cell(address));
     EXPECT_EQ(lpt.state.image, expected);
+    EXPECT_FALSE(lpt.state.transferFailed);
     expectCleanBus(lpt.board);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ranges, LptPartialRead,
+                         ::testing::Values(RangeCase{"AcrossGroups", 5, 16}, RangeCase{"LastBeginsAGroup", 0, 8},
+                                           RangeCase{"OneAddress", 7, 7}, RangeCase{"LastGroupOnly", 248, 255}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(LptReadTest, AnotherModelIsRefusedAndTheImageKept)
 {
