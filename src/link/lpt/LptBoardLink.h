@@ -59,9 +59,6 @@ public:
     // Each port address the last search tried, with why it had no board.
     const std::vector<PortSearch>& lastSearch() const { return m_lastSearch; }
 
-    LptBus& bus() { return m_bus; }
-    LptTiming& timing() { return m_timing; }
-
 private:
     PortSearch probePort(int base);
 

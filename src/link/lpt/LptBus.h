@@ -43,8 +43,6 @@ public:
     // (the released data line reads back high through the board).
     bool probe();
 
-    LptPins& pins() { return m_pins; }
-
 private:
     void clockPulse();
 
