@@ -1,6 +1,7 @@
 #include "app/Programmer.h"
 
 #include "app/LinkAssembly.h"
+#include "operations/PagerCommands.h"
 #include "platform/QtMonitorTimer.h"
 #include "ui/Form1.h"
 #include "ui/StatusLine.h"
@@ -16,16 +17,21 @@ Programmer::Programmer(LinkKind kind, UserPrompts* user)
       m_window(std::make_unique<Form1>(m_state, *m_user)),
       m_timer(std::make_unique<QtMonitorTimer>(m_window->timer1())),
       m_statusLine(std::make_unique<StatusLine>(m_window->widgets())),
-      m_link(std::make_unique<LinkAssembly>(m_state, *m_user, *m_timer, *m_statusLine))
+      m_link(std::make_unique<LinkAssembly>(m_state, *m_user, *m_timer, *m_statusLine)),
+      m_commands(std::make_unique<PagerCommands>(m_state, m_link->link(), *m_user, *m_timer,
+                                                 m_window->commandFrontEnd()))
 {
     m_screenPrompts.setParent(m_window.get());
     m_link->link().setEditorRefresh([window = m_window.get()] { window->init_ctl(); });
     m_window->attachLink(&m_link->link(), [monitor = &m_link->monitor()] { monitor->tick(); });
+    m_window->attachCommands(m_commands.get());
 }
 
 Programmer::~Programmer()
 {
-    // The link and monitor refer to the window's timer and status line.
+    // The commands, link and monitor refer to the window, its timer and status line.
+    m_window->attachCommands(nullptr);
+    m_commands.reset();
     m_link.reset();
 }
 

@@ -9,6 +9,7 @@ namespace pager {
 
 class Form1;
 class LinkAssembly;
+class PagerCommands;
 class QtMonitorTimer;
 class StatusLine;
 
@@ -36,6 +37,7 @@ private:
     std::unique_ptr<QtMonitorTimer> m_timer;
     std::unique_ptr<StatusLine> m_statusLine;
     std::unique_ptr<LinkAssembly> m_link;
+    std::unique_ptr<PagerCommands> m_commands;
 };
 
 } // namespace pager

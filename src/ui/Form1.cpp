@@ -2,7 +2,9 @@
 
 #include "core/BandPreset.h"
 #include "link/BoardLink.h"
+#include "operations/PagerCommands.h"
 #include "operations/Startup.h"
+#include "ui/Form2.h"
 #include "ui/AlertEditors.h"
 #include "ui/FieldBinding.h"
 #include "ui/FrequencyEditor.h"
@@ -11,6 +13,7 @@
 #include "ui/PhraseEditors.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -28,6 +31,7 @@ namespace {
 
 constexpr char kCaptionModel[] = "TQM07 V5.13";
 constexpr int kMonitorIntervalMs = 2000;
+constexpr int kKeyBufferIntervalMs = 1000;
 
 QString windowCaption(LinkKind kind)
 {
@@ -84,6 +88,48 @@ private:
     Form1& m_f;
 };
 
+// What the pager commands need of the window.
+class Form1CommandSteps final : public CommandFrontEnd {
+public:
+    explicit Form1CommandSteps(Form1& window) : m_f(window) {}
+
+    void commitEdits() override
+    {
+        m_f.focusBackground();
+        QCoreApplication::processEvents();
+    }
+    bool inModifyMode() const override { return m_f.m_w.ModifyOpt->isChecked(); }
+    void runProgressWindow(const std::function<bool(ProgressWindow&)>& activated,
+                           const std::function<void(ProgressWindow&)>& writePressed) override
+    {
+        Form2 form2(&m_f);
+        form2.run(activated, writePressed);
+    }
+    void showReadImage(const RecognisedBand& recognised) override
+    {
+        if (recognised.band)
+            m_f.m_w.cboDefault->setCurrentIndex(*recognised.band); // under the guard: changes nothing else
+        if (recognised.showFrequencyModification)
+            m_f.m_w.chkCtl.at(1)->setVisible(true);
+        m_f.init_ctl();
+    }
+    void showSerialNumber(const std::string& serial) override
+    {
+        m_f.m_w.textSN->setText(QString::fromLatin1(serial.data(), static_cast<qsizetype>(serial.size())));
+    }
+    std::string capcodeText(int n) const override
+    {
+        return m_f.m_w.txtAddr[static_cast<std::size_t>(n)]->text().toStdString();
+    }
+    void showCapcode(int n, const std::string& text) override
+    {
+        m_f.m_w.txtAddr[static_cast<std::size_t>(n)]->setText(QString::fromStdString(text));
+    }
+
+private:
+    Form1& m_f;
+};
+
 Form1::Form1(AppState& state, UserPrompts& user, QWidget* parent)
     : QMainWindow(parent), m_state(state), m_user(user), m_w(buildForm1Widgets(this)),
       m_context{m_state, m_user, m_w, [this] { init_ctl(); }}
@@ -96,6 +142,7 @@ Form1::Form1(AppState& state, UserPrompts& user, QWidget* parent)
     m_alerts = std::make_unique<AlertEditors>(m_context);
     m_phrases = std::make_unique<PhraseEditors>(m_context);
     m_startupSteps = std::make_unique<Form1StartupSteps>(*this);
+    m_commandSteps = std::make_unique<Form1CommandSteps>(*this);
 
     m_timer1.setObjectName(QStringLiteral("Timer1"));
     m_timer1.setInterval(kMonitorIntervalMs);
@@ -103,6 +150,14 @@ Form1::Form1(AppState& state, UserPrompts& user, QWidget* parent)
         if (m_monitorTick)
             m_monitorTick();
     });
+
+    m_timer2.setObjectName(QStringLiteral("Timer2"));
+    m_timer2.setInterval(kKeyBufferIntervalMs);
+    connect(&m_timer2, &QTimer::timeout, this, [this] {
+        if (m_commands)
+            m_commands->clearKeyBuffer();
+    });
+    m_timer2.start(); // runs from the moment the window exists
 
     wirePages();
     showPage(0);
@@ -115,9 +170,13 @@ Form1::Form1(AppState& state, UserPrompts& user, QWidget* parent)
     for (QWidget* control : m_w.controls)
         if (qobject_cast<QLineEdit*>(control))
             control->installEventFilter(this);
+    // Key preview: the window sees every key typed in its controls first.
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 Form1::~Form1() = default;
+
+CommandFrontEnd& Form1::commandFrontEnd() { return *m_commandSteps; }
 
 void Form1::attachLink(BoardLink* link, std::function<void()> monitorTick)
 {
@@ -197,6 +256,13 @@ void Form1::setEditorsEnabled(bool enabled)
 void Form1::wireMenus()
 {
     connect(m_w.mnuExit, &QAction::triggered, this, &Form1::endProgram);
+    const std::pair<QAction*, PagerCommand> pagerItems[] = {
+        {m_w.mnuRead, PagerCommand::Read}, {m_w.mnuWrite, PagerCommand::Write}, {m_w.mnuVerify, PagerCommand::Verify}};
+    for (auto [item, command] : pagerItems)
+        connect(item, &QAction::triggered, this, [this, command = command] {
+            if (m_commands)
+                m_commands->run(command);
+        });
 }
 
 void Form1::focusBackground()
@@ -213,6 +279,21 @@ void Form1::endProgram()
     emit programEnded();
 }
 
+bool Form1::previewKey(QKeyEvent* key)
+{
+    if (!m_commands || key->isAutoRepeat())
+        return false;
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        return m_commands->keyTyped({}, true);
+    const QString text = key->text();
+    if (text.size() != 1 || !text.at(0).isPrint())
+        return false;
+    // The serial number is kept as single-byte character codes.
+    const QByteArray code = text.toLatin1();
+    m_commands->keyTyped(std::string_view(code.constData(), static_cast<std::size_t>(code.size())), false);
+    return false;
+}
+
 void Form1::closeEvent(QCloseEvent* event)
 {
     endProgram();
@@ -221,6 +302,15 @@ void Form1::closeEvent(QCloseEvent* event)
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        // Each key once: where it is delivered first (the focused control,
+        // or the window itself when nothing has the focus).
+        auto* widget = static_cast<QWidget*>(watched);
+        QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+        if (widget == first && widget->window() == this && isActiveWindow()
+            && previewKey(static_cast<QKeyEvent*>(event)))
+            return true;
+    }
     if (watched == m_w.picTabBack) {
         if (event->type() == QEvent::MouseMove && !m_w.picTabBack->hasFocus())
             focusBackground();

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+class QKeyEvent;
+
 namespace pager {
 
 class BoardLink;
@@ -20,6 +22,9 @@ class IdentityEditors;
 class AlertEditors;
 class PhraseEditors;
 class Form1StartupSteps;
+class Form1CommandSteps;
+class CommandFrontEnd;
+class PagerCommands;
 
 // The programmer's main window: three pages of editors over the pager image,
 // Modify and Write Modes, menus, the status line and the presence monitor's
@@ -34,6 +39,12 @@ public:
     // The link to the board and the presence monitor's tick, set before load().
     void attachLink(BoardLink* link, std::function<void()> monitorTick);
 
+    // The Pager menu's commands and the keyed-in serial number run through
+    // `commands`; set before load().
+    void attachCommands(PagerCommands* commands) { m_commands = commands; }
+    // What the pager commands need of this window.
+    CommandFrontEnd& commandFrontEnd();
+
     // The start-up sequence: default image, band 137-175MHz, one board
     // search, "default.tbl", then the presence monitor. Runs before the first
     // show; needs the link attached.
@@ -44,6 +55,7 @@ public:
 
     Form1Widgets& widgets() { return m_w; }
     QTimer& timer1() { return m_timer1; }
+    QTimer& timer2() { return m_timer2; }
 
 signals:
     // Closing the window or "Exit": the program ends at once.
@@ -55,6 +67,9 @@ protected:
 
 private:
     friend class Form1StartupSteps;
+    friend class Form1CommandSteps;
+
+    bool previewKey(QKeyEvent* key);
 
     void wirePages();
     void wireModes();
@@ -70,6 +85,7 @@ private:
     Form1Context m_context;
     ProportionalLayout m_layout;
     QTimer m_timer1; // presence monitor, 2000 ms
+    QTimer m_timer2; // empties the keyed-in serial buffer, 1000 ms
     BoardLink* m_link = nullptr;
     std::function<void()> m_monitorTick;
     bool m_ended = false;
@@ -81,6 +97,8 @@ private:
     std::unique_ptr<AlertEditors> m_alerts;
     std::unique_ptr<PhraseEditors> m_phrases;
     std::unique_ptr<Form1StartupSteps> m_startupSteps;
+    std::unique_ptr<Form1CommandSteps> m_commandSteps;
+    PagerCommands* m_commands = nullptr;
 };
 
 } // namespace pager

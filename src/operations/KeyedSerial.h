@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pager {
+
+// A serial number keyed in on the main window, usually by a barcode scanner:
+// 11 or 12 characters and Enter within one period of the clearing timer.
+// Characters other than Enter pile up in the buffer (and still go to the
+// focused control); the buffer is emptied only by the timer.
+class KeyedSerial {
+public:
+    static constexpr std::size_t kLength = 12;
+
+    // A typed character other than Enter.
+    void append(std::string_view character) { m_buffer += character; }
+
+    // Enter: 11 characters get a space appended; with exactly 12 the serial
+    // number is returned and the Enter is the program's. Anything else gives
+    // nothing, and the Enter goes on to the focused control.
+    std::optional<std::string> enter();
+
+    // Timer2, every 1000 ms.
+    void clear() { m_buffer.clear(); }
+
+    const std::string& buffer() const { return m_buffer; }
+
+private:
+    std::string m_buffer;
+};
+
+} // namespace pager

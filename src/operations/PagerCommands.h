@@ -1,0 +1,109 @@
+#pragma once
+
+#include "core/AppState.h"
+#include "core/UserPrompts.h"
+#include "link/BoardLink.h"
+#include "link/MonitorTimer.h"
+#include "link/ProgressView.h"
+#include "operations/BandSettings.h"
+#include "operations/KeyedSerial.h"
+
+#include <functional>
+#include <string>
+
+namespace pager {
+
+// The commands of the "Pager" menu; the value is the state's pagerCommand.
+enum class PagerCommand { Read = 0, Write = 1, Verify = 2 };
+
+// The progress window ("Pager Program") as a command drives it: the status
+// line and bar, and for a write series the capcode labels and the "Write" and
+// "Exit" buttons.
+class ProgressWindow : public ProgressView {
+public:
+    // Shows the labels of the capcodes a series raises, and both buttons.
+    virtual void showSeriesControls(bool capcode1Label, bool capcode2Label) = 0;
+    // " 1st capcode : " + box text, " 2nd capcode : " + box text.
+    virtual void setSeriesCaptions(const std::string& capcode1, const std::string& capcode2) = 0;
+    virtual void setSeriesButtonsEnabled(bool enabled) = 0;
+};
+
+// What a pager command needs of the front end it runs in.
+class CommandFrontEnd {
+public:
+    virtual ~CommandFrontEnd() = default;
+
+    // Moves the focus to the page background and lets pending window events
+    // run, so that a field being edited commits its value (or reports its
+    // frequency error) now.
+    virtual void commitEdits() = 0;
+    // True while Modify Mode is selected (a window program); false otherwise.
+    virtual bool inModifyMode() const = 0;
+
+    // Shows the progress window modally and returns when it has closed.
+    // `activated` runs once when the window is first shown; the window then
+    // closes itself unless `activated` returned true (a write series), in
+    // which case each "Write" runs `writePressed` until "Exit" closes it.
+    virtual void runProgressWindow(const std::function<bool(ProgressWindow&)>& activated,
+                                   const std::function<void(ProgressWindow&)>& writePressed) = 0;
+
+    // After a successful read: the band list shows `recognised` (selected
+    // under the refresh guard) and every editor is refreshed.
+    virtual void showReadImage(const RecognisedBand& recognised) = 0;
+    // The serial-number box shows a keyed-in serial number.
+    virtual void showSerialNumber(const std::string& serial) = 0;
+    // Text of capcode box n (0 or 1), and showing a raised capcode there.
+    virtual std::string capcodeText(int n) const = 0;
+    virtual void showCapcode(int n, const std::string& text) = 0;
+};
+
+// Read, Write and Verify with the steps around them: the presence monitor is
+// stopped for the whole command, the field being edited commits first, a
+// frequency error just reported drops the command, and the command runs in
+// the progress window. Also the serial number keyed in on the main window,
+// and the write series.
+//
+// Commands do not nest: while one runs (its transfers let window events
+// run), another one asked for by a key, a scanned serial number or a menu
+// shortcut is refused and does nothing.
+class PagerCommands {
+public:
+    PagerCommands(AppState& state, BoardLink& link, UserPrompts& user, MonitorTimer& monitor,
+                  CommandFrontEnd& frontEnd);
+
+    // The menu commands (F3, F4, F9). False when refused because a command runs.
+    bool run(PagerCommand command);
+    bool running() const { return m_running; }
+
+    // The main window's key preview, for every typed character; `enter` for
+    // Enter. True when the key was the program's (a complete serial number
+    // started a write) and must not reach the focused control.
+    bool keyTyped(std::string_view character, bool enter);
+    // Timer2, every 1000 ms.
+    void clearKeyBuffer() { m_keyed.clear(); }
+
+    // The last transfer of the last command, for callers that want more than
+    // the messages (a verify report).
+    const TransferResult& lastTransfer() const { return m_lastTransfer; }
+
+private:
+    bool activate(ProgressWindow& window);
+    void read(ProgressWindow& window);
+    bool write(ProgressWindow& window);
+    void writeAndVerify(ProgressWindow& window);
+    void seriesPress(ProgressWindow& window);
+    void remember(TransferResult result) { m_lastTransfer = std::move(result); }
+
+    AppState& m_state;
+    BoardLink& m_link;
+    UserPrompts& m_user;
+    MonitorTimer& m_monitor;
+    CommandFrontEnd& m_frontEnd;
+    KeyedSerial m_keyed;
+    TransferResult m_lastTransfer;
+    bool m_running = false;
+};
+
+inline constexpr const char* kModifyModeCannotWrite = "Modify Mode can not write! Please check!";
+
+} // namespace pager

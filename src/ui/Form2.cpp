@@ -1,0 +1,179 @@
+#include "ui/Form2.h"
+
+#include "ui/WidgetFactory.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace pager {
+
+namespace {
+
+constexpr char kCaption[] = "Pager Program";
+// Client area of the design's 5205 x 3975 twips window, less its border and caption.
+constexpr int kClientWidthTwips = 5115;
+constexpr int kClientHeightTwips = 3465;
+const QColor kGrey(128, 128, 128);
+const QColor kTeal(0, 128, 128);
+const QColor kCyan(0, 255, 255);
+const QColor kPurple(128, 0, 128);
+
+QLabel* capcodeLabel(QWidget* parent, const char* name, const char* text, int top)
+{
+    auto* label = new QLabel(QString::fromLatin1(text), parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(courierFont(12, true));
+    label->setFrameShape(QFrame::Box);
+    paintSolid(label, kTeal, kCyan);
+    placeInTwips(label, {588, top, 4080, 312});
+    label->hide();
+    return label;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const char* text, int left)
+{
+    auto* push = new QPushButton(QString::fromLatin1(text), parent);
+    push->setObjectName(QLatin1String(name));
+    placeInTwips(push, {left, 2976, 1116, 432});
+    push->setAutoDefault(false);
+    push->hide();
+    return push;
+}
+
+} // namespace
+
+Form2::Form2(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QLatin1String(kCaption));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(twipsToPixels(kClientWidthTwips), twipsToPixels(kClientHeightTwips));
+    setModal(true);
+    paintSolid(this, kGrey);
+
+    lblAuto1 = capcodeLabel(this, "lblAuto1", " 1st capcode : ", 252);
+    lblAuto2 = capcodeLabel(this, "lblAuto2", " 2nd capcode : ", 696);
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(courierFont(18, true));
+    paintSolid(Label1, kGrey, Qt::white);
+    placeInTwips(Label1, {588, 1128, 4068, 408});
+
+    PB1 = new QProgressBar(this);
+    PB1->setObjectName(QStringLiteral("PB1"));
+    PB1->setTextVisible(false);
+    PB1->setRange(0, 256);
+    PB1->setValue(0);
+    placeInTwips(PB1, {588, 1692, 4080, 312});
+    setFillColour(ProgressColour::Purple);
+
+    cmdWrite = button(this, "cmdWrite", "Write", 1164);
+    cmdExit = button(this, "cmdExit", "Exit", 3000);
+    connect(cmdWrite, &QPushButton::clicked, this, &Form2::pressWrite);
+    connect(cmdExit, &QPushButton::clicked, this, &Form2::reject);
+}
+
+void Form2::run(std::function<bool(ProgressWindow&)> activated, std::function<void(ProgressWindow&)> writePressed)
+{
+    m_activated = std::move(activated);
+    m_writePressed = std::move(writePressed);
+    exec();
+}
+
+void Form2::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_activatedOnce)
+        return;
+    m_activatedOnce = true;
+    // The command runs once the window is on screen, from the dialog's own
+    // event loop.
+    QTimer::singleShot(0, this, &Form2::activate);
+}
+
+void Form2::activate()
+{
+    m_busy = true;
+    const bool staysOpen = m_activated && m_activated(*this);
+    m_busy = false;
+    if (!staysOpen)
+        accept();
+}
+
+void Form2::pressWrite()
+{
+    if (m_busy || !m_writePressed)
+        return;
+    m_busy = true;
+    m_writePressed(*this);
+    m_busy = false;
+}
+
+void Form2::closeEvent(QCloseEvent* event)
+{
+    if (m_busy) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void Form2::reject()
+{
+    if (!m_busy)
+        QDialog::reject();
+}
+
+void Form2::setStatusText(const std::string& text) { Label1->setText(QString::fromStdString(text)); }
+
+void Form2::setMaximum(int maximum)
+{
+    PB1->setMaximum(std::max(maximum, 1));
+    showBar();
+}
+
+void Form2::setPosition(int position)
+{
+    m_position = position;
+    showBar();
+}
+
+void Form2::showBar() { PB1->setValue(std::clamp(m_position, PB1->minimum(), PB1->maximum())); }
+
+void Form2::setFillColour(ProgressColour colour)
+{
+    QPalette palette = PB1->palette();
+    palette.setColor(QPalette::Highlight,
+                     colour == ProgressColour::Purple ? kPurple : this->palette().color(QPalette::Highlight));
+    PB1->setPalette(palette);
+}
+
+void Form2::showSeriesControls(bool capcode1Label, bool capcode2Label)
+{
+    lblAuto1->setVisible(capcode1Label);
+    lblAuto2->setVisible(capcode2Label);
+    cmdWrite->show();
+    cmdExit->show();
+    cmdWrite->setDefault(true);
+    cmdWrite->setFocus();
+}
+
+void Form2::setSeriesCaptions(const std::string& capcode1, const std::string& capcode2)
+{
+    lblAuto1->setText(QStringLiteral(" 1st capcode : ") + QString::fromStdString(capcode1));
+    lblAuto2->setText(QStringLiteral(" 2nd capcode : ") + QString::fromStdString(capcode2));
+}
+
+void Form2::setSeriesButtonsEnabled(bool enabled)
+{
+    cmdWrite->setEnabled(enabled);
+    cmdExit->setEnabled(enabled);
+}
+
+} // namespace pager

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "operations/PagerCommands.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace pager {
+
+// The progress window "Pager Program": a view over one pager command. It runs
+// the command when it is first shown and closes itself when the command is
+// over, or stays open with "Write" and "Exit" for a write series.
+//
+// While a transfer runs the window repaints (the transfer's waits let window
+// events run) but cannot be closed: its close box, Esc and "Exit" do nothing
+// until the transfer is over. Positions past the bar's maximum show a full bar.
+class Form2 final : public QDialog, public ProgressWindow {
+    Q_OBJECT
+public:
+    explicit Form2(QWidget* parent = nullptr);
+
+    // Shows the window modally, runs `activated` once it is shown and returns
+    // when the window has closed (see CommandFrontEnd::runProgressWindow).
+    void run(std::function<bool(ProgressWindow&)> activated, std::function<void(ProgressWindow&)> writePressed);
+
+    // ProgressView
+    void setStatusText(const std::string& text) override;
+    void setMaximum(int maximum) override;
+    void setPosition(int position) override;
+    void setFillColour(ProgressColour colour) override;
+    // ProgressWindow
+    void showSeriesControls(bool capcode1Label, bool capcode2Label) override;
+    void setSeriesCaptions(const std::string& capcode1, const std::string& capcode2) override;
+    void setSeriesButtonsEnabled(bool enabled) override;
+
+    // The position asked for last, which may lie past the maximum.
+    int requestedPosition() const { return m_position; }
+
+    QLabel* lblAuto1 = nullptr;
+    QLabel* lblAuto2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QProgressBar* PB1 = nullptr;
+    QPushButton* cmdWrite = nullptr;
+    QPushButton* cmdExit = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void activate();
+    void pressWrite();
+    void showBar();
+
+    std::function<bool(ProgressWindow&)> m_activated;
+    std::function<void(ProgressWindow&)> m_writePressed;
+    bool m_activatedOnce = false;
+    bool m_busy = false;
+    int m_position = 0;
+};
+
+} // namespace pager
