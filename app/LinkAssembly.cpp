@@ -1,8 +1,15 @@
 #include "app/LinkAssembly.h"
 
-#include "link/NoBoardLink.h"
+#include <cstdlib>
+
+#include "core/DefaultImage.h"
+#include "files/TableFileStore.h"
+#include "link/lpt/LptBoardLink.h"
+#include "link/lpt/Sleeper.h"
 #include "link/usb/BoardExchanges.h"
 #include "link/usb/UsbBoardLink.h"
+#include "lpt_sim/SimulatedLptBoard.h"
+#include "platform/PpdevParallelPort.h"
 #include "platform/QSerialPortAdapter.h"
 #include "platform/QtEventPump.h"
 #include "platform/SteadyClock.h"
@@ -11,7 +18,28 @@
 namespace pager {
 
 namespace {
-constexpr char kLptNotResponding[] = "The Board is not responding!";
+
+// With this variable set, the parallel-port build talks to a simulated board
+// inside the program instead of the machine's ports (demos, training): its
+// value is "default" for the built-in image, or a table file or raw 256-byte
+// image to start the simulated pager with.
+constexpr char kSimulatedBusVariable[] = "PAGER_PROGRAMMER_LPT_SIM";
+constexpr int kSimulatedBusBase = 888;
+
+std::unique_ptr<ParallelPortRegisters> parallelPort(const Clock& clock)
+{
+    const char* simulated = std::getenv(kSimulatedBusVariable);
+    if (!simulated || !*simulated)
+        return std::make_unique<PpdevParallelPort>();
+    EepromImage::Bytes memory = DefaultImage().bytes();
+    if (std::string(simulated) != "default") {
+        const TableFileRead file = readTableFile(simulated);
+        if (file.ok())
+            memory = file.table->image;
+    }
+    return std::make_unique<SimulatedLptBoard>(kSimulatedBusBase, memory, clock);
+}
+
 } // namespace
 
 // Members are destroyed in reverse order: the monitor before the link, the
@@ -22,6 +50,8 @@ struct LinkAssembly::Parts {
     SteadyClock clock;
     QtEventPump pump;
     BoardExchanges exchanges{serial, clock, pump};
+    ThreadSleeper sleeper;
+    std::unique_ptr<ParallelPortRegisters> parallelPort;
     std::unique_ptr<BoardLink> link;
     std::unique_ptr<PresenceMonitor> monitor;
 };
@@ -32,8 +62,10 @@ LinkAssembly::LinkAssembly(AppState& state, UserPrompts& user, MonitorTimer& tim
     Parts& p = *m_parts;
     if (state.linkKind == LinkKind::Usb)
         p.link = std::make_unique<UsbBoardLink>(state, user, timer, p.ports, p.exchanges, p.pump, view);
-    else // the parallel-port board is not wired in yet
-        p.link = std::make_unique<NoBoardLink>(state, user, kLptNotResponding);
+    else {
+        p.parallelPort = parallelPort(p.clock);
+        p.link = std::make_unique<LptBoardLink>(state, user, *p.parallelPort, p.clock, p.pump, p.sleeper);
+    }
     p.monitor = std::make_unique<PresenceMonitor>(state, *p.link, p.ports, timer, view);
 }
 
