@@ -14,6 +14,12 @@ public:
     virtual void warning(const std::string& text) = 0;
     // A result or a note: no icon, OK button.
     virtual void information(const std::string& text) = 0;
+    // The same with a details part the user can open (what exactly differs).
+    virtual void informationWithDetails(const std::string& text, const std::string& details)
+    {
+        (void)details;
+        information(text);
+    }
     // A question with OK and Cancel, no icon; true for OK.
     virtual bool okCancel(const std::string& text) = 0;
     // A question with Yes and No; true for Yes.

@@ -5,6 +5,7 @@
 #include "link/TransferResult.h"
 
 #include <functional>
+#include <string>
 #include <utility>
 
 namespace pager {
@@ -44,15 +45,25 @@ public:
     // refresh (init_ctl) of the window, or nothing without one.
     void setEditorRefresh(std::function<void()> refresh) { m_refreshEditors = std::move(refresh); }
 
+    // What "Verify Error!" tells in its details: the differences between the
+    // image and what was read back from the pager. Nothing when not set.
+    using MismatchReport = std::function<std::string(const EepromImage& image, const EepromImage& pager)>;
+    void setMismatchReport(MismatchReport report) { m_mismatchReport = std::move(report); }
+
 protected:
     void refreshEditors()
     {
         if (m_refreshEditors)
             m_refreshEditors();
     }
+    std::string mismatchDetails(const EepromImage& image, const EepromImage& pager) const
+    {
+        return m_mismatchReport ? m_mismatchReport(image, pager) : std::string();
+    }
 
 private:
     std::function<void()> m_refreshEditors;
+    MismatchReport m_mismatchReport;
 };
 
 } // namespace pager

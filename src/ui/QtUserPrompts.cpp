@@ -24,6 +24,15 @@ void QtUserPrompts::information(const std::string& text)
     showBox(m_parent, m_title, QMessageBox::NoIcon, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
+void QtUserPrompts::informationWithDetails(const std::string& text, const std::string& details)
+{
+    QMessageBox box(QMessageBox::NoIcon, m_title, QString::fromStdString(text), QMessageBox::Ok, m_parent);
+    if (!details.empty())
+        box.setDetailedText(QString::fromStdString(details));
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+}
+
 bool QtUserPrompts::okCancel(const std::string& text)
 {
     return showBox(m_parent, m_title, QMessageBox::NoIcon, text, QMessageBox::Ok | QMessageBox::Cancel,

@@ -18,6 +18,7 @@ public:
 
     void warning(const std::string& text) override;
     void information(const std::string& text) override;
+    void informationWithDetails(const std::string& text, const std::string& details) override;
     bool okCancel(const std::string& text) override;
     bool yesNo(const std::string& text) override;
 

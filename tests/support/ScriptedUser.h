@@ -22,6 +22,13 @@ public:
 
     void warning(const std::string& text) override { m_shown.push_back({Shown::Warning, text}); }
     void information(const std::string& text) override { m_shown.push_back({Shown::Information, text}); }
+    void informationWithDetails(const std::string& text, const std::string& details) override
+    {
+        m_shown.push_back({Shown::Information, text});
+        m_details.push_back(details);
+    }
+    // The details parts shown, in order.
+    const std::vector<std::string>& details() const { return m_details; }
     bool okCancel(const std::string& text) override { return ask(Shown::OkCancel, text); }
     bool yesNo(const std::string& text) override { return ask(Shown::YesNo, text); }
 
@@ -47,6 +54,7 @@ private:
     }
 
     std::vector<Shown> m_shown;
+    std::vector<std::string> m_details;
     std::deque<bool> m_answers;
 };
 

@@ -84,7 +84,7 @@ TransferResult LptBoardLink::verify(const EepromImage& image, int first, int las
         const Byte byte = m_bus.receiveByte(isLast);
         pager.setCell(address, byte);
         if (byte != CellByte(image, address)) {
-            m_user.information(kVerifyError);
+            m_user.informationWithDetails(kVerifyError, mismatchDetails(image, pager));
             if (!isLast)
                 m_bus.receiveByte(true);
             m_bus.stop();

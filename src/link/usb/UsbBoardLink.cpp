@@ -80,7 +80,8 @@ TransferResult UsbBoardLink::writeImage(EepromImage& image, int first, int last,
 
 TransferResult UsbBoardLink::verifyImage(const EepromImage& image, int first, int last, ProgressView& progress)
 {
-    return m_transfer.verifyImage(image, first, last, progress, [this] { refreshEditors(); });
+    return m_transfer.verifyImage(image, first, last, progress, [this] { refreshEditors(); },
+                                  [this, &image](const EepromImage& pager) { return mismatchDetails(image, pager); });
 }
 
 } // namespace pager

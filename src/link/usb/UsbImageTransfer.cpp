@@ -199,7 +199,8 @@ TransferResult UsbImageTransfer::writeImage(EepromImage& image, int first, int l
 }
 
 TransferResult UsbImageTransfer::verifyImage(const EepromImage& image, int first, int last, ProgressView& progress,
-                                             const std::function<void()>& refreshEditors)
+                                             const std::function<void()>& refreshEditors,
+                                             const std::function<std::string(const EepromImage&)>& mismatchDetails)
 {
     requireRange(first, last, kBlockSize);
     progress.setMaximum(last - 16);
@@ -215,7 +216,8 @@ TransferResult UsbImageTransfer::verifyImage(const EepromImage& image, int first
     const EepromImage::Bytes pager = m_state.readBuffer.bytes();
     for (int addr = first; addr <= last; ++addr) {
         if (image.cell(addr) != pager[static_cast<std::size_t>(addr)]) {
-            m_user.information(kVerifyError);
+            m_user.informationWithDetails(kVerifyError,
+                                          mismatchDetails ? mismatchDetails(EepromImage(pager)) : std::string());
             m_state.transferFailed = true;
             return {TransferOutcome::VerifyMismatch, kVerifyError, pager, addr};
         }

@@ -56,7 +56,8 @@ public:
     // match runs `refreshEditors`, then shows "Verify Success!"; otherwise
     // "Verify Error!" for the first address that differs.
     TransferResult verifyImage(const EepromImage& image, int first, int last, ProgressView& progress,
-                               const std::function<void()>& refreshEditors);
+                               const std::function<void()>& refreshEditors,
+                               const std::function<std::string(const EepromImage& pager)>& mismatchDetails = {});
 
 private:
     // A reply that came late or wrong: the port is closed, the board kept.
