@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace pager {
 
@@ -20,6 +21,11 @@ class IdentityEditors;
 class AlertEditors;
 class PhraseEditors;
 class Form1StartupSteps;
+class FileDialogs;
+class QtFileDialogs;
+class AccessCodeCheck;
+class TableCommands;
+class Form1TableFrontEnd;
 
 // The programmer's main window: three pages of editors over the pager image,
 // Modify and Write Modes, menus, the status line and the presence monitor's
@@ -34,10 +40,16 @@ public:
     // The link to the board and the presence monitor's tick, set before load().
     void attachLink(BoardLink* link, std::function<void()> monitorTick);
 
+    // The file dialogs of Open and Save As (the window's own Qt dialogs until then).
+    void attachFileDialogs(FileDialogs& dialogs);
+    // What the Admin login compares against (until then every code is refused).
+    void attachAccessCode(const AccessCodeCheck& accessCode);
+
     // The start-up sequence: default image, band 137-175MHz, one board
-    // search, "default.tbl", then the presence monitor. Runs before the first
-    // show; needs the link attached.
-    void load();
+    // search, "default.tbl" from `tableFolder` (the program's folder when
+    // empty), then the presence monitor. Runs before the first show; needs
+    // the link attached.
+    void load(const std::string& tableFolder = {});
 
     // Full editor refresh from the image.
     void init_ctl();
@@ -63,6 +75,9 @@ private:
     void setEditorsEnabled(bool enabled);
     void focusBackground();
     void endProgram();
+    void wireFileAndHelpMenus();
+    void showAbout();
+    void showAdminLogin();
 
     AppState& m_state;
     UserPrompts& m_user;
@@ -81,6 +96,11 @@ private:
     std::unique_ptr<AlertEditors> m_alerts;
     std::unique_ptr<PhraseEditors> m_phrases;
     std::unique_ptr<Form1StartupSteps> m_startupSteps;
+
+    std::unique_ptr<QtFileDialogs> m_screenFileDialogs;
+    std::unique_ptr<Form1TableFrontEnd> m_tableFrontEnd;
+    std::unique_ptr<TableCommands> m_tableCommands;
+    const AccessCodeCheck* m_accessCode = nullptr;
 };
 
 } // namespace pager
