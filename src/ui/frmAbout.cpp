@@ -19,7 +19,7 @@ constexpr int kWidthTwips = 5730;
 constexpr int kHeightTwips = 4050;
 
 constexpr char kVersion[] = "Version 5.13(2017.5.5)";
-constexpr char kRightsNotice[] = "Copyright (C) 2017 Zelk Ombrix. All rights reserved.";
+constexpr char kRightsNotice[] = "(C) 2017 Zelk Ombrix. All rights reserved.";
 constexpr char kContactLines[] = "Zelk Ombrix Communication Equipment Ltd.\n"
                                  "Web: www.zelk-ombrix.example\n"
                                  "Mail: service@zelk-ombrix.example";
@@ -79,12 +79,16 @@ frmAbout::frmAbout(LinkKind kind, QWidget* parent)
     make.setFont(courierFont(10.5, true));
     Label2 = make.label(this, QStringLiteral("Label2"), kModelLine, QRect(864, 2328, 4308, 540));
     Label2->setFrameShape(QFrame::Box);
+    Label2->setWordWrap(true); // the model goes on the second line
     paintSolid(Label2, QColor(224, 224, 224), QColor(Qt::red));
 
     Line1 = make.picture(this, QStringLiteral("Line1"), QRect(105, 2648, 5520, 15));
     paintSolid(Line1, QColor(0, 0, 128));
     Line2 = make.picture(this, QStringLiteral("Line2"), QRect(105, 3043, 5520, 30));
     paintSolid(Line2, white);
+    // The rules lie on the background, under the labels they cross.
+    Line1->lower();
+    Line2->lower();
 
     make.setFont(arialFont(10.5, true));
     cmdOK = make.button(this, QStringLiteral("cmdOK"), QStringLiteral("OK"), QRect(2268, 3408, 1260, 345));
