@@ -1,10 +1,14 @@
 #include "app/Programmer.h"
 
+#include "app/AccessCodeSettings.h"
 #include "app/LinkAssembly.h"
 #include "operations/PagerCommands.h"
+#include "app/TableFolder.h"
 #include "platform/QtMonitorTimer.h"
 #include "ui/Form1.h"
 #include "ui/StatusLine.h"
+
+#include <QCoreApplication>
 
 namespace pager {
 
@@ -12,19 +16,26 @@ namespace {
 constexpr char kTitle[] = "TQM07 Pager Programmer";
 } // namespace
 
-Programmer::Programmer(LinkKind kind, UserPrompts* user)
+Programmer::Programmer(LinkKind kind, UserPrompts* user, ProgrammerOptions options)
     : m_state(kind), m_screenPrompts(kTitle), m_user(user ? user : &m_screenPrompts),
       m_window(std::make_unique<Form1>(m_state, *m_user)),
       m_timer(std::make_unique<QtMonitorTimer>(m_window->timer1())),
       m_statusLine(std::make_unique<StatusLine>(m_window->widgets())),
       m_link(std::make_unique<LinkAssembly>(m_state, *m_user, *m_timer, *m_statusLine)),
       m_commands(std::make_unique<PagerCommands>(m_state, m_link->link(), *m_user, *m_timer,
-                                                 m_window->commandFrontEnd()))
+                                                 m_window->commandFrontEnd())),
+      m_accessCode(std::make_unique<SettingsAccessCode>(
+          options.settingsFiles.isEmpty() ? settingsFileCandidates(QCoreApplication::applicationDirPath())
+                                          : options.settingsFiles)),
+      m_tableFolder(std::move(options.tableFolder))
 {
     m_screenPrompts.setParent(m_window.get());
     m_link->link().setEditorRefresh([window = m_window.get()] { window->init_ctl(); });
     m_window->attachLink(&m_link->link(), [monitor = &m_link->monitor()] { monitor->tick(); });
     m_window->attachCommands(m_commands.get());
+    m_window->attachAccessCode(*m_accessCode);
+    if (options.fileDialogs)
+        m_window->attachFileDialogs(*options.fileDialogs);
 }
 
 Programmer::~Programmer()
@@ -37,7 +48,8 @@ Programmer::~Programmer()
 
 void Programmer::start()
 {
-    m_window->load();
+    m_window->load(m_tableFolder.empty() ? tableFolderFor(QCoreApplication::applicationDirPath().toStdString())
+                                         : m_tableFolder);
     m_window->showMaximized();
 }
 

@@ -3,15 +3,27 @@
 #include "core/AppState.h"
 #include "ui/QtUserPrompts.h"
 
+#include <QStringList>
+
 #include <memory>
+#include <string>
 
 namespace pager {
 
+class FileDialogs;
 class Form1;
 class LinkAssembly;
 class PagerCommands;
 class QtMonitorTimer;
+class SettingsAccessCode;
 class StatusLine;
+
+// Parts of the machine a test puts in place of the real ones.
+struct ProgrammerOptions {
+    FileDialogs* fileDialogs = nullptr; // none: file dialogs on screen
+    std::string tableFolder;            // empty: tableFolderFor(the program's folder)
+    QStringList settingsFiles;          // empty: settingsFileCandidates(the program's folder)
+};
 
 // The window program put together for one kind of board: the program-wide
 // state, the user's message boxes, the main window, its status line and
@@ -20,7 +32,7 @@ class Programmer {
 public:
     // `user` answers the message boxes; the real program passes none and gets
     // on-screen boxes.
-    explicit Programmer(LinkKind kind, UserPrompts* user = nullptr);
+    explicit Programmer(LinkKind kind, UserPrompts* user = nullptr, ProgrammerOptions options = {});
     ~Programmer();
 
     // Runs the start-up sequence and shows the window maximised.
@@ -38,6 +50,8 @@ private:
     std::unique_ptr<StatusLine> m_statusLine;
     std::unique_ptr<LinkAssembly> m_link;
     std::unique_ptr<PagerCommands> m_commands;
+    std::unique_ptr<SettingsAccessCode> m_accessCode;
+    std::string m_tableFolder;
 };
 
 } // namespace pager

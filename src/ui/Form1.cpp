@@ -2,15 +2,22 @@
 
 #include "core/BandPreset.h"
 #include "link/BoardLink.h"
+#include "operations/AdminLogin.h"
 #include "operations/PagerCommands.h"
 #include "operations/Startup.h"
+#include "operations/TableCommands.h"
 #include "ui/Form2.h"
 #include "ui/AlertEditors.h"
+#include "ui/Captions.h"
 #include "ui/FieldBinding.h"
+#include "ui/Form1TableFrontEnd.h"
 #include "ui/FrequencyEditor.h"
 #include "ui/IdentityEditors.h"
 #include "ui/PhraseCalledBox.h"
 #include "ui/PhraseEditors.h"
+#include "ui/QtFileDialogs.h"
+#include "ui/frmAbout.h"
+#include "ui/frmLogin.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,14 +36,8 @@ namespace pager {
 
 namespace {
 
-constexpr char kCaptionModel[] = "TQM07 V5.13";
 constexpr int kMonitorIntervalMs = 2000;
 constexpr int kKeyBufferIntervalMs = 1000;
-
-QString windowCaption(LinkKind kind)
-{
-    return QString(kind == LinkKind::Usb ? "Zelk Ombrix USB " : "Zelk Ombrix ") + kCaptionModel;
-}
 
 // The prefixes of the editors that Modify Mode enables and Write Mode locks.
 bool isModeControlled(const QWidget* control)
@@ -77,11 +78,11 @@ public:
     }
     void showCaption() override
     {
-        m_f.setWindowTitle(windowCaption(m_f.m_state.linkKind));
+        m_f.setWindowTitle(mainWindowCaption(m_f.m_state.linkKind));
         m_f.m_w.lblMsg->setVisible(m_f.m_state.linkKind == LinkKind::Usb);
     }
     void selectStartBand() override { m_f.m_w.cboDefault->setCurrentIndex(kStartBand); }
-    void openStartupTable() override {}
+    void openStartupTable() override { m_f.m_tableCommands->open(); }
     void startMonitor() override { m_f.m_timer1.start(); }
 
 private:
@@ -143,6 +144,10 @@ Form1::Form1(AppState& state, UserPrompts& user, QWidget* parent)
     m_phrases = std::make_unique<PhraseEditors>(m_context);
     m_startupSteps = std::make_unique<Form1StartupSteps>(*this);
     m_commandSteps = std::make_unique<Form1CommandSteps>(*this);
+    m_screenFileDialogs = std::make_unique<QtFileDialogs>();
+    m_screenFileDialogs->setParent(this);
+    m_tableFrontEnd = std::make_unique<Form1TableFrontEnd>(m_context, *this);
+    attachFileDialogs(*m_screenFileDialogs);
 
     m_timer1.setObjectName(QStringLiteral("Timer1"));
     m_timer1.setInterval(kMonitorIntervalMs);
@@ -163,6 +168,7 @@ Form1::Form1(AppState& state, UserPrompts& user, QWidget* parent)
     showPage(0);
     wireModes();
     wireMenus();
+    wireFileAndHelpMenus();
 
     m_w.picTabBack->setMouseTracking(true);
     m_w.picTabBack->installEventFilter(this);
@@ -184,10 +190,19 @@ void Form1::attachLink(BoardLink* link, std::function<void()> monitorTick)
     m_monitorTick = std::move(monitorTick);
 }
 
-void Form1::load()
+void Form1::attachFileDialogs(FileDialogs& dialogs)
+{
+    m_tableCommands = std::make_unique<TableCommands>(m_state, *m_tableFrontEnd, dialogs, m_user);
+}
+
+void Form1::attachAccessCode(const AccessCodeCheck& accessCode) { m_accessCode = &accessCode; }
+
+void Form1::load(const std::string& tableFolder)
 {
     const std::string appFolder = QCoreApplication::applicationDirPath().toStdString();
-    runStartup(m_state, *m_link, *m_startupSteps, appFolder, appFolder);
+    // The file dialogs start where "default.tbl" is.
+    const std::string tables = tableFolder.empty() ? appFolder : tableFolder;
+    runStartup(m_state, *m_link, *m_startupSteps, tables, tables);
 }
 
 void Form1::init_ctl()
@@ -263,6 +278,35 @@ void Form1::wireMenus()
             if (m_commands)
                 m_commands->run(command);
         });
+}
+
+void Form1::wireFileAndHelpMenus()
+{
+    connect(m_w.mnuOpen, &QAction::triggered, this, [this] { m_tableCommands->open(); });
+    connect(m_w.mnuSave, &QAction::triggered, this, [this] { m_tableCommands->save(); });
+    connect(m_w.mnuSA, &QAction::triggered, this, [this] { m_tableCommands->saveAs(); });
+    connect(m_w.mnuAbout, &QAction::triggered, this, &Form1::showAbout);
+    connect(m_w.mnuAdv, &QAction::triggered, this, &Form1::showAdminLogin);
+}
+
+void Form1::showAbout()
+{
+    focusBackground();
+    frmAbout about(m_state.linkKind, this);
+    about.exec();
+}
+
+void Form1::showAdminLogin()
+{
+    static const NoAccessCode noCode;
+    const AccessCodeCheck& check = m_accessCode ? *m_accessCode : static_cast<const AccessCodeCheck&>(noCode);
+    AdminLogin login(m_state, check, m_user);
+    frmLogin dialog(login, this);
+    dialog.exec();
+    if (m_state.adminLoggedIn) {
+        m_w.lblFirm->setVisible(true);
+        m_w.cboFirm->setVisible(true);
+    }
 }
 
 void Form1::focusBackground()

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class QKeyEvent;
 
@@ -25,6 +26,11 @@ class Form1StartupSteps;
 class Form1CommandSteps;
 class CommandFrontEnd;
 class PagerCommands;
+class FileDialogs;
+class QtFileDialogs;
+class AccessCodeCheck;
+class TableCommands;
+class Form1TableFrontEnd;
 
 // The programmer's main window: three pages of editors over the pager image,
 // Modify and Write Modes, menus, the status line and the presence monitor's
@@ -44,11 +50,16 @@ public:
     void attachCommands(PagerCommands* commands) { m_commands = commands; }
     // What the pager commands need of this window.
     CommandFrontEnd& commandFrontEnd();
+    // The file dialogs of Open and Save As (the window's own Qt dialogs until then).
+    void attachFileDialogs(FileDialogs& dialogs);
+    // What the Admin login compares against (until then every code is refused).
+    void attachAccessCode(const AccessCodeCheck& accessCode);
 
     // The start-up sequence: default image, band 137-175MHz, one board
-    // search, "default.tbl", then the presence monitor. Runs before the first
-    // show; needs the link attached.
-    void load();
+    // search, "default.tbl" from `tableFolder` (the program's folder when
+    // empty), then the presence monitor. Runs before the first show; needs
+    // the link attached.
+    void load(const std::string& tableFolder = {});
 
     // Full editor refresh from the image.
     void init_ctl();
@@ -78,6 +89,9 @@ private:
     void setEditorsEnabled(bool enabled);
     void focusBackground();
     void endProgram();
+    void wireFileAndHelpMenus();
+    void showAbout();
+    void showAdminLogin();
 
     AppState& m_state;
     UserPrompts& m_user;
@@ -99,6 +113,11 @@ private:
     std::unique_ptr<Form1StartupSteps> m_startupSteps;
     std::unique_ptr<Form1CommandSteps> m_commandSteps;
     PagerCommands* m_commands = nullptr;
+
+    std::unique_ptr<QtFileDialogs> m_screenFileDialogs;
+    std::unique_ptr<Form1TableFrontEnd> m_tableFrontEnd;
+    std::unique_ptr<TableCommands> m_tableCommands;
+    const AccessCodeCheck* m_accessCode = nullptr;
 };
 
 } // namespace pager

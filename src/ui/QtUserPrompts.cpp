@@ -42,7 +42,7 @@ bool QtUserPrompts::okCancel(const std::string& text)
 
 bool QtUserPrompts::yesNo(const std::string& text)
 {
-    return showBox(m_parent, m_title, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No,
+    return showBox(m_parent, m_title, QMessageBox::NoIcon, text, QMessageBox::Yes | QMessageBox::No,
                    QMessageBox::Yes)
         == QMessageBox::Yes;
 }

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/AppState.h"
+#include "core/UserPrompts.h"
+#include "files/SaveCalls.h"
+#include "operations/FileDialogs.h"
+
+#include <string>
+#include <string_view>
+
+namespace pager {
+
+// The window's part in the table-file commands.
+class TableFrontEnd {
+public:
+    virtual ~TableFrontEnd() = default;
+    // Moves the keyboard focus to the page background, so that a field being
+    // edited loses it and commits its value.
+    virtual void focusBackground() = 0;
+    // Runs the window events that are already waiting (such commits and the
+    // messages they raise), then returns.
+    virtual void letEventsRun() = 0;
+    // Selects entry `band` of the band list "Range Of Frequency". The command
+    // sets the refresh guard first, so the list's handler only takes the guard.
+    virtual void selectBand(int band) = 0;
+    // Shows the check box "Frequency Modification Enable".
+    virtual void showFrequencyModification() = 0;
+    // Shows the whole image again in every editor (init_ctl).
+    virtual void refreshEditors() = 0;
+    virtual std::string title() const = 0;
+    virtual void setTitle(const std::string& title) = 0;
+};
+
+inline constexpr std::string_view kFileNotThere = "This file is not exit!";
+inline constexpr std::string_view kOverwriteQuestion = "This file is arealy exist ! \nAre you sure overwrite this file?";
+
+// "The [<path>] is not correct format, the file will discard !"
+std::string wrongFormatMessage(const std::string& path);
+
+// "<path> could not be saved: <reason>"
+std::string saveFailedMessage(const std::string& path, const std::string& reason);
+
+// The window title naming the table file `path`: everything up to and
+// including the title's first "[" followed by the path and "]", or, without a
+// "[", the whole title followed by " - [", the path and "]".
+std::string titleWithTablePath(const std::string& title, const std::string& path);
+
+// File ▸ Open, Save and Save As. Each command reads or writes one file
+// completely within its call and leaves nothing open.
+class TableCommands {
+public:
+    TableCommands(AppState& state, TableFrontEnd& frontEnd, FileDialogs& dialogs, UserPrompts& user,
+                  SaveCalls& saveCalls = systemSaveCalls());
+
+    // Opens a table file: the one at currentTablePath while useCurrentPath is
+    // set (start-up), otherwise one the user chooses. An accepted file becomes
+    // the image, the band, the multiplier, the current path and the title's
+    // file. A file of another model is refused with a message; a file that
+    // cannot be read, and Cancel, end the command silently with nothing changed.
+    void open();
+
+    // Saves the image, the band and the multiplier: at currentTablePath while
+    // useCurrentPath is set, otherwise into a file the user chooses (asking
+    // before replacing one). A saved file becomes the current path and the
+    // title's file; a failed save says why and changes neither, and the file
+    // that was there stays as it was.
+    void saveAs();
+
+    // Saves to the current table file, without a dialog.
+    void save();
+
+private:
+    std::optional<std::string> chooseFileToOpen();
+    std::optional<std::string> chooseFileToSave();
+    void showTablePath(const std::string& path);
+
+    AppState& m_state;
+    TableFrontEnd& m_frontEnd;
+    FileDialogs& m_dialogs;
+    UserPrompts& m_user;
+    SaveCalls& m_saveCalls;
+};
+
+} // namespace pager

@@ -1,0 +1,28 @@
+#include "ui/Form1TableFrontEnd.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QWidget>
+
+namespace pager {
+
+namespace {
+constexpr int kFrequencyModificationBox = 1; // chkCtl(1), "Frequency Modification Enable"
+} // namespace
+
+void Form1TableFrontEnd::focusBackground() { m_c.background()->setFocus(Qt::OtherFocusReason); }
+
+void Form1TableFrontEnd::letEventsRun() { QCoreApplication::processEvents(); }
+
+void Form1TableFrontEnd::selectBand(int band) { m_c.w.cboDefault->setCurrentIndex(band); }
+
+void Form1TableFrontEnd::showFrequencyModification() { m_c.w.chkCtl.at(kFrequencyModificationBox)->setVisible(true); }
+
+void Form1TableFrontEnd::refreshEditors() { m_c.initCtl(); }
+
+std::string Form1TableFrontEnd::title() const { return m_window.windowTitle().toStdString(); }
+
+void Form1TableFrontEnd::setTitle(const std::string& title) { m_window.setWindowTitle(QString::fromStdString(title)); }
+
+} // namespace pager
