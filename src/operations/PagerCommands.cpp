@@ -70,11 +70,7 @@ void PagerCommands::read(ProgressWindow& window)
     remember(m_link.readImage(kFirst, kLast, window));
     if (m_state.transferFailed)
         return;
-    m_state.refreshGuard = true;
-    const RecognisedBand recognised = RecogniseBand(m_state);
-    m_state.imageJustLoaded = true;
-    m_frontEnd.showReadImage(recognised);
-    m_state.imageJustLoaded = false;
+    showLoadedImage(m_state, m_frontEnd);
 }
 
 bool PagerCommands::write(ProgressWindow& window)

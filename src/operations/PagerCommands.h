@@ -7,6 +7,7 @@
 #include "link/ProgressView.h"
 #include "operations/BandSettings.h"
 #include "operations/KeyedSerial.h"
+#include "operations/LoadedImage.h"
 
 #include <functional>
 #include <string>
@@ -29,10 +30,8 @@ public:
 };
 
 // What a pager command needs of the front end it runs in.
-class CommandFrontEnd {
+class CommandFrontEnd : public LoadedImageView {
 public:
-    virtual ~CommandFrontEnd() = default;
-
     // Moves the focus to the page background and lets pending window events
     // run, so that a field being edited commits its value (or reports its
     // frequency error) now.
@@ -47,9 +46,6 @@ public:
     virtual void runProgressWindow(const std::function<bool(ProgressWindow&)>& activated,
                                    const std::function<void(ProgressWindow&)>& writePressed) = 0;
 
-    // After a successful read: the band list shows `recognised` (selected
-    // under the refresh guard) and every editor is refreshed.
-    virtual void showReadImage(const RecognisedBand& recognised) = 0;
     // The serial-number box shows a keyed-in serial number.
     virtual void showSerialNumber(const std::string& serial) = 0;
     // Text of capcode box n (0 or 1), and showing a raised capcode there.

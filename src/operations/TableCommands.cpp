@@ -82,16 +82,7 @@ void TableCommands::open()
 
     // The selection above may have taken the guard; the image's own words
     // decide the band in the end, and no selection may tune a band default.
-    m_state.refreshGuard = true;
-    const RecognisedBand recognised = RecogniseBand(m_state);
-    if (recognised.showFrequencyModification)
-        m_frontEnd.showFrequencyModification();
-    if (recognised.band)
-        m_frontEnd.selectBand(*recognised.band);
-
-    m_state.imageJustLoaded = true;
-    m_frontEnd.refreshEditors();
-    m_state.imageJustLoaded = false;
+    showLoadedImage(m_state, m_frontEnd);
     showTablePath(*path);
 }
 

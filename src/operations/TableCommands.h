@@ -1,5 +1,6 @@
 #pragma once
 
+#include "operations/LoadedImage.h"
 #include "core/AppState.h"
 #include "core/UserPrompts.h"
 #include "files/SaveCalls.h"
@@ -11,22 +12,14 @@
 namespace pager {
 
 // The window's part in the table-file commands.
-class TableFrontEnd {
+class TableFrontEnd : public LoadedImageView {
 public:
-    virtual ~TableFrontEnd() = default;
     // Moves the keyboard focus to the page background, so that a field being
     // edited loses it and commits its value.
     virtual void focusBackground() = 0;
     // Runs the window events that are already waiting (such commits and the
     // messages they raise), then returns.
     virtual void letEventsRun() = 0;
-    // Selects entry `band` of the band list "Range Of Frequency". The command
-    // sets the refresh guard first, so the list's handler only takes the guard.
-    virtual void selectBand(int band) = 0;
-    // Shows the check box "Frequency Modification Enable".
-    virtual void showFrequencyModification() = 0;
-    // Shows the whole image again in every editor (init_ctl).
-    virtual void refreshEditors() = 0;
     virtual std::string title() const = 0;
     virtual void setTitle(const std::string& title) = 0;
 };

@@ -106,14 +106,10 @@ public:
         Form2 form2(&m_f);
         form2.run(activated, writePressed);
     }
-    void showReadImage(const RecognisedBand& recognised) override
-    {
-        if (recognised.band)
-            m_f.m_w.cboDefault->setCurrentIndex(*recognised.band); // under the guard: changes nothing else
-        if (recognised.showFrequencyModification)
-            m_f.m_w.chkCtl.at(1)->setVisible(true);
-        m_f.init_ctl();
-    }
+    // An image read from the pager is shown as an opened one is.
+    void selectBand(int band) override { m_f.m_tableFrontEnd->selectBand(band); }
+    void showFrequencyModification() override { m_f.m_tableFrontEnd->showFrequencyModification(); }
+    void refreshEditors() override { m_f.m_tableFrontEnd->refreshEditors(); }
     void showSerialNumber(const std::string& serial) override
     {
         m_f.m_w.textSN->setText(QString::fromLatin1(serial.data(), static_cast<qsizetype>(serial.size())));
