@@ -77,6 +77,13 @@ void narrowToFit(QWidget* widget, const QString& text, int overheadPixels)
         widget->setFont(font);
 }
 
+void nameByLabel(QLabel* label, QWidget* editor, const QString& row)
+{
+    label->setBuddy(editor);
+    const QString caption = label->text().trimmed();
+    editor->setAccessibleName(row.isEmpty() ? caption : row.trimmed() + QLatin1Char(' ') + caption);
+}
+
 void paintSolid(QWidget* widget, const QColor& background)
 {
     QPalette palette = widget->palette();
