@@ -27,6 +27,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral(PAGER_PROGRAM_NAME));
     QApplication::setApplicationVersion(QStringLiteral(PAGER_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral(PAGER_PROGRAM_NAME)); // its menu entry and icon
     if (const auto exitCode =
             pager::answerCommandLine(app.arguments(), identity, pager::QtOptions::Removed, std::cout, std::cerr))
         return *exitCode;
