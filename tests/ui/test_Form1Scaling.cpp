@@ -3,13 +3,10 @@
 // the pixels), at 200 %. At both the maximised window must fill the screen,
 // keep every control inside its parent and every text readable in its
 // control, and draw at the screen's full resolution.
-//
-// With PAGER_TEST_SCREENSHOT_DIR set, each page is also saved there as a PNG.
 #include "Form1Fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -20,7 +17,6 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <cmath>
 
 namespace pager {
 namespace {
@@ -97,19 +93,6 @@ TEST_F(Form1Scaling, CaptionsAndContentsFitTheirControls)
         } else if (auto* box = qobject_cast<QLineEdit*>(c)) {
             EXPECT_LE(metrics.horizontalAdvance(QString(box->maxLength(), QChar('W'))) + 8, box->width());
         }
-    }
-}
-
-TEST_F(Form1Scaling, SavesEachPageWhenAskedTo)
-{
-    const QString folder = qEnvironmentVariable("PAGER_TEST_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "PAGER_TEST_SCREENSHOT_DIR is not set";
-    const int percent = static_cast<int>(std::lround(expectedScale() * 100));
-    for (int page = 0; page < 3; ++page) {
-        showPage(w(), page);
-        const QString path = QDir(folder).filePath(QString("form1-page%1-at%2.png").arg(page + 1).arg(percent));
-        EXPECT_TRUE(window().grab().save(path)) << str(path);
     }
 }
 
