@@ -16,11 +16,25 @@ std::vector<std::string> SystemPortList::ports()
     if (const char* list = std::getenv(kEnvironmentVariable))
         return existingPaths(list);
 
-    std::vector<std::string> paths;
+    std::vector<SerialPortDescription> found;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        paths.push_back(info.systemLocation().toStdString());
-    std::sort(paths.begin(), paths.end(), naturalLess);
-    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+        found.push_back({info.systemLocation().toStdString(), info.hasVendorIdentifier()});
+    return searchOrder(std::move(found));
+}
+
+std::vector<std::string> SystemPortList::searchOrder(std::vector<SerialPortDescription> ports)
+{
+    using Port = SerialPortDescription;
+    // Stable, so that of a path listed twice the first description is kept.
+    std::stable_sort(ports.begin(), ports.end(), [](const Port& a, const Port& b) { return naturalLess(a.path, b.path); });
+    const auto samePath = [](const Port& a, const Port& b) { return a.path == b.path; };
+    ports.erase(std::unique(ports.begin(), ports.end(), samePath), ports.end());
+    std::stable_partition(ports.begin(), ports.end(), [](const Port& port) { return port.usb; });
+
+    std::vector<std::string> paths;
+    paths.reserve(ports.size());
+    for (SerialPortDescription& port : ports)
+        paths.push_back(std::move(port.path));
     return paths;
 }
 

@@ -27,6 +27,8 @@ const BoundField& fieldOf(BoundField::Kind kind, int index)
 void bind(QWidget* control, const BoundField& field)
 {
     control->setProperty("tag", QString::fromStdString(field.tagText()));
+    // The caption, with its row on the tone page, which repeats its captions.
+    control->setAccessibleName(QString::fromStdString(field.readableName()).trimmed());
     if (!field.toolTip.empty())
         control->setToolTip(qs(field.toolTip));
     control->setEnabled(field.enabledAtStart);
@@ -49,8 +51,11 @@ QComboBox* makeBoundList(WidgetFactory& make, Form1Widgets& w, QWidget* frame, i
     const BoundField& field = fieldOf(BoundField::Kind::List, index);
     QComboBox* list = make.list(frame, QString::fromStdString(field.controlName()), entriesOf(field.entries), twips);
     bind(list, field);
-    if (label && !field.toolTip.empty())
-        label->setToolTip(qs(field.toolTip));
+    if (label) {
+        label->setBuddy(list);
+        if (!field.toolTip.empty())
+            label->setToolTip(qs(field.toolTip));
+    }
     w.cboCtl[index] = list;
     return list;
 }

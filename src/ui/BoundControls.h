@@ -22,8 +22,9 @@ class WidgetFactory;
 // tip and design enabled state come from there; only the place is the page's.
 QCheckBox* makeBoundCheckBox(WidgetFactory& make, Form1Widgets& w, QWidget* frame, int index, const QRect& twips);
 
-// Creates cboCtl(index) from the field table: entries, field tag and tool tip
-// (also given to its caption `label`, when there is one).
+// Creates cboCtl(index) from the field table: entries, field tag, tool tip
+// and accessible name. Its caption `label`, when there is one, becomes its
+// buddy and gets the tool tip too.
 QComboBox* makeBoundList(WidgetFactory& make, Form1Widgets& w, QWidget* frame, int index, const QRect& twips,
                          QLabel* label = nullptr);
 

@@ -28,6 +28,7 @@ void buildManualWriteFrame(WidgetFactory& make, Form1Widgets& w, QWidget* page)
 
     QLabel* password = make.label(frame, "lblPassword", "Password Code(4 Dec)", {4440, kRow1, 2220, 225});
     w.txtPass = make.textBox(frame, "txtPass", 4, {6720, kRow1 - 30, 720, 285});
+    nameByLabel(password, w.txtPass);
     setToolTips({password, w.txtPass}, "The password may or may not be required for writed or manual writed");
     w.chkPass = make.checkBox(frame, "chkPass", "Password Modification Enable ", {4440, kRow2, 3960, 225});
 }
@@ -41,6 +42,7 @@ void buildAlertsFrame(WidgetFactory& make, Form1Widgets& w, QWidget* page)
     QLabel* outOfService = make.label(frame, "lblORC", "Out Of Service Time", {240, kCaptionTop, 2640, 210});
     w.cboORC = make.list(frame, "cboORC", entriesOf(kOutOfServiceTexts),
                          {240, kListTop, 1500, 315});
+    nameByLabel(outOfService, w.cboORC);
     setToolTips({outOfService, w.cboORC}, "When out of range for the time selected,the Out-of-Range indicator displays "
                                      "on the pager LCD and an alert is generated");
 
@@ -62,10 +64,11 @@ void buildStatusFrame(WidgetFactory& make, Form1Widgets& w, QWidget* page)
 
     makeBoundCheckBox(make, w, frame, 3, {kColumn3, kCaptionTop2 + 285, 2640, 225});
 
-    make.label(frame, "lblPolarity", "Pager Signal Polarity", {kColumn2, kCaptionTop1, 2520, 210});
-    makeBoundList(make, w, frame, 6, {kColumn2, kBoxTop1, 1500, 315});
-    make.label(frame, "lblCharacterSet", "Character Set Of Pager ", {kColumn2, kCaptionTop2, 2520, 210});
-    makeBoundList(make, w, frame, 7, {kColumn2, kBoxTop2, 1620, 315});
+    QLabel* polarity = make.label(frame, "lblPolarity", "Pager Signal Polarity", {kColumn2, kCaptionTop1, 2520, 210});
+    makeBoundList(make, w, frame, 6, {kColumn2, kBoxTop1, 1500, 315}, polarity);
+    QLabel* characterSet =
+        make.label(frame, "lblCharacterSet", "Character Set Of Pager ", {kColumn2, kCaptionTop2, 2520, 210});
+    makeBoundList(make, w, frame, 7, {kColumn2, kBoxTop2, 1620, 315}, characterSet);
 
     makeBoundCheckBox(make, w, frame, 0, {kColumn3, kCaptionTop2 + 15, 2640, 225});
 
@@ -76,12 +79,14 @@ void buildStatusFrame(WidgetFactory& make, Form1Widgets& w, QWidget* page)
         make.label(frame, "lblSLC", "Sequential Lock Time", {kColumn1, kCaptionTop2, 2280, 210});
     w.cboSLC = make.list(frame, "cboSLC", entriesOf(kSequentialLockTexts),
                          {kColumn1, kBoxTop2, 1500, 315});
+    nameByLabel(sequentialLock, w.cboSLC);
     setToolTips({sequentialLock, w.cboSLC},
            "The pager ignores duplicate transmissions that occur within the selected time period");
 
     QLabel* phraseCalled =
         make.label(frame, "lblPhraseCalled", "Code Of Phrase Called", {kColumn3, kCaptionTop1, 2400, 210});
     w.txtControl0 = make.textBox(frame, "txtControl(0)", 2, {kColumn3, kBoxTop1 + 15, 480, 285});
+    nameByLabel(phraseCalled, w.txtControl0);
     setToolTips({phraseCalled, w.txtControl0}, "Code of phrase called and code=00 represent disable");
 }
 
@@ -102,6 +107,7 @@ void buildPhraseFrame(WidgetFactory& make, Form1Widgets& w, QWidget* page)
         w.lblPhrase[i] = make.label(frame, QString("lblPhrase(%1)").arg(p), QString("Phrase %1").arg(71 + p),
                                     {left, captionTop, 1500, 210});
         w.txtPhrase[i] = make.textBox(frame, QString("txtPhrase(%1)").arg(p), 12, {left, captionTop + 210, 1500, 285});
+        nameByLabel(w.lblPhrase[i], w.txtPhrase[i]);
         w.lblPhrase[i]->setEnabled(false);
         w.txtPhrase[i]->setEnabled(false);
     }

@@ -43,8 +43,10 @@ void buildCapcodeFrame(WidgetFactory& make, Form1Widgets& w, QWidget* page)
 
     for (int i = 0; i < 4; ++i) {
         const QString ordinal = QString::fromLatin1(kOrdinal[i]);
-        make.label(frame, QString("lblAddr(%1)").arg(i), ordinal + " Decimal Address", {240, rowTop(i), 2220, 225});
+        QLabel* caption =
+            make.label(frame, QString("lblAddr(%1)").arg(i), ordinal + " Decimal Address", {240, rowTop(i), 2220, 225});
         QLineEdit* box = make.textBox(frame, QString("txtAddr(%1)").arg(i), 7, {2520, rowTop(i) - 30, 900, 285});
+        nameByLabel(caption, box);
         box->setToolTip("Please input " + ordinal + " Capcode( 7 Dec digits between 8 and 2097151 )");
         w.txtAddr[static_cast<std::size_t>(i)] = box;
     }
@@ -58,30 +60,35 @@ void buildFrequencyFrame(WidgetFactory& make, Form1Widgets& w, QWidget* page)
     constexpr int kCaptionTop1 = 330, kBoxTop1 = 540;
     constexpr int kCaptionTop2 = 1020, kBoxTop2 = 1230;
 
-    make.label(frame, "lblSerialNumber", "Serial Number", {kColumn1, kCaptionTop1, 2400, 210});
+    QLabel* serialNumber = make.label(frame, "lblSerialNumber", "Serial Number", {kColumn1, kCaptionTop1, 2400, 210});
     w.textSN = make.textBox(frame, "textSN", 12, {kColumn1, kBoxTop1 + 15, 1800, 285});
+    nameByLabel(serialNumber, w.textSN);
     w.textSN->setReadOnly(true);
 
     QLabel* range = make.label(frame, "lblRange", "Range Of Frequency", {kColumn1, kCaptionTop2, 2400, 210});
     w.cboDefault = make.list(frame, "cboDefault", bandEntries(), {kColumn1, kBoxTop2, 2520, 315});
+    nameByLabel(range, w.cboDefault);
     setToolTips({range, w.cboDefault}, "You can select the range of frequency and all settings will load default value");
 
     // The firmware selector shows only after an Admin login.
     w.lblFirm = make.label(frame, "lblFirm", "Firmware:", {kColumn2, kCaptionTop1, 1500, 210});
     w.cboFirm = make.list(frame, "cboFirm", {"V5.03", "V5.08"}, {kColumn2, kBoxTop1, 1200, 315});
+    nameByLabel(w.lblFirm, w.cboFirm);
     w.lblFirm->hide();
     w.cboFirm->hide();
 
     QLabel* frequency = make.label(frame, "lblFrequency", "Frequency Of Pager", {kColumn2, kCaptionTop2, 2040, 210});
     w.txtFreq = make.textBox(frame, "txtFreq", 8, {kColumn2, kBoxTop2 + 15, 1080, 285});
+    nameByLabel(frequency, w.txtFreq);
     setToolTips({frequency, w.txtFreq}, "The frequency on which the pager operates");
     make.label(frame, "lblHz", "0Hz", {kColumn2 + 1125, kBoxTop2 + 45, 480, 225});
 
-    make.label(frame, "lblBaud", "POCSAG Signal Baud Rate", {kColumn3, kCaptionTop1, 2520, 210});
+    QLabel* baud = make.label(frame, "lblBaud", "POCSAG Signal Baud Rate", {kColumn3, kCaptionTop1, 2520, 210});
     w.cboBaud = make.list(frame, "cboBaud", entriesOf(kBaudTexts), {kColumn3, kBoxTop1, 1440, 315});
+    nameByLabel(baud, w.cboBaud);
 
-    make.label(frame, "lblLanguage", "Language", {kColumn3, kCaptionTop2, 2520, 210});
-    makeBoundList(make, w, frame, 8, {kColumn3, kBoxTop2, 1440, 315});
+    QLabel* language = make.label(frame, "lblLanguage", "Language", {kColumn3, kCaptionTop2, 2520, 210});
+    makeBoundList(make, w, frame, 8, {kColumn3, kBoxTop2, 1440, 315}, language);
 }
 
 // Frame "Auto Increase 1 After Write": the two write-series choices.
@@ -120,6 +127,9 @@ void buildChannelStrip(WidgetFactory& make, Form1Widgets& w, QWidget* page)
     w.lblCHANNEL = make.label(w.picChannel, "lblCHANNEL", QString(), {990, 60, 1230, 225});
     w.cboChannel = make.list(w.picChannel, "cboChannel", entriesOf(kChannel137Entries), spacingPlace);
     w.Combo1 = make.list(w.picChannel, "Combo1", entriesOf(kCombo130Entries), spacingPlace);
+    // The band shows one of the two lists at a time, so both go by the caption.
+    nameByLabel(caption, w.Combo1);
+    nameByLabel(caption, w.cboChannel);
     w.cboChannel->hide();
     w.Combo1->hide();
 }

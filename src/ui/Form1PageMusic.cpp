@@ -37,12 +37,14 @@ void buildMusicAndTonePage(WidgetFactory& make, Form1Widgets& w, QWidget* page)
 {
     QGroupBox* frame = make.frame(page, "fraMusic", "Music and Tone", {90, 45, 8715, 5700});
 
+    QLabel* rowCaptions[kRows] = {};
     for (int k = 0; k < kRows; ++k) {
         const QFont windowFont = make.font();
         make.setFont(arialFont(9));
         QLabel* caption = make.label(frame, QString("lblCapcodeRow(%1)").arg(k), QString("Capcode #%1:").arg(k + 1),
                                      {240, rowTop(k) + 120, 1800, 240});
         make.setFont(windowFont);
+        rowCaptions[k] = caption;
         QPalette palette = caption->palette();
         palette.setColor(QPalette::WindowText, QColor(128, 0, 128));
         caption->setPalette(palette);
@@ -65,16 +67,20 @@ void buildMusicAndTonePage(WidgetFactory& make, Form1Widgets& w, QWidget* page)
 
     for (int k = 0; k < kRows; ++k) {
         const int top = rowTop(k);
-        make.label(frame, QString("lblMusicType(%1)").arg(k), "Music Type", {4200, top + 480, 1440, 225});
+        QLabel* typeCaption =
+            make.label(frame, QString("lblMusicType(%1)").arg(k), "Music Type", {4200, top + 480, 1440, 225});
         QComboBox* tune = make.list(frame, QString("cboMusicType(%1)").arg(2 + k), {}, {5760, top + 435, 1560, 315});
         addTuneEntries(tune);
         // The tune lists carry their address alone: the bound-field handlers pass them by.
         tune->setProperty("tag", QStringLiteral("&H%1").arg(tuneAddress(k), 0, 16).toUpper());
         w.cboMusicType[2 + k] = tune;
+        nameByLabel(typeCaption, tune, rowCaptions[k]->text());
 
-        make.label(frame, QString("lblMusicLen(%1)").arg(k), "Music Length", {4200, top + 840, 1440, 225});
+        QLabel* lengthCaption =
+            make.label(frame, QString("lblMusicLen(%1)").arg(k), "Music Length", {4200, top + 840, 1440, 225});
         QLineEdit* length = make.textBox(frame, QString("txtMusicLen(%1)").arg(4 + k), 3, {5760, top + 810, 600, 285});
         w.txtMusicLen[4 + k] = length;
+        nameByLabel(lengthCaption, length, rowCaptions[k]->text());
         make.label(frame, QString("lblSecond(%1)").arg(k), "Second", {6450, top + 840, 900, 225});
     }
 

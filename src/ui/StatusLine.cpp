@@ -9,19 +9,25 @@ namespace pager {
 namespace {
 constexpr char kConnected[] = "  The Programmed Board Connect !";
 constexpr char kDisconnected[] = "  The Programmed Board Disconnect !";
+constexpr char kBlack[] = "color: rgb(0, 0, 0);";
+constexpr char kRed[] = "color: rgb(255, 0, 0);";
 } // namespace
 
-void StatusLine::showConnected() { show(kConnected, "rgb(0, 0, 0)", true); }
+void StatusLine::showConnected() { show(QString::fromLatin1(kConnected), QString::fromLatin1(kBlack), true); }
 
-void StatusLine::showDisconnected() { show(kDisconnected, "rgb(255, 0, 0)", false); }
+void StatusLine::showDisconnected() { show(QString::fromLatin1(kDisconnected), QString::fromLatin1(kRed), false); }
 
-void StatusLine::show(const char* text, const char* colour, bool pagerMenuEnabled)
+void StatusLine::show(const QString& text, const QString& style, bool pagerMenuEnabled)
 {
-    m_w.lblMsg->setText(text);
-    m_w.lblMsg->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(colour)));
-    m_w.mnuPager->menuAction()->setEnabled(pagerMenuEnabled);
-    for (QAction* item : {m_w.mnuRead, m_w.mnuWrite, m_w.mnuVerify})
-        item->setEnabled(pagerMenuEnabled);
+    // A new style sheet repolishes and repaints the label even when it is the
+    // same; compare with what the label shows instead.
+    if (m_w.lblMsg->text() != text)
+        m_w.lblMsg->setText(text);
+    if (m_w.lblMsg->styleSheet() != style)
+        m_w.lblMsg->setStyleSheet(style);
+    for (QAction* item : {m_w.mnuPager->menuAction(), m_w.mnuRead, m_w.mnuWrite, m_w.mnuVerify})
+        if (item->isEnabled() != pagerMenuEnabled)
+            item->setEnabled(pagerMenuEnabled);
 }
 
 } // namespace pager

@@ -3,10 +3,14 @@
 #include "link/BoardStatusView.h"
 #include "ui/Form1Widgets.h"
 
+#include <QString>
+
 namespace pager {
 
 // The board's presence as the main window shows it: the status line lblMsg
-// and the "Pager" menu.
+// and the "Pager" menu. The presence monitor reports at every tick, also when
+// nothing changed; only what differs from what is shown is set, so that an
+// idle window is not restyled or repainted every two seconds.
 class StatusLine final : public BoardStatusView {
 public:
     explicit StatusLine(Form1Widgets& widgets) : m_w(widgets) {}
@@ -15,7 +19,7 @@ public:
     void showDisconnected() override;
 
 private:
-    void show(const char* text, const char* colour, bool pagerMenuEnabled);
+    void show(const QString& text, const QString& style, bool pagerMenuEnabled);
 
     Form1Widgets& m_w;
 };

@@ -1,6 +1,7 @@
 #include "ui/TiledBackground.h"
 
 #include <QColor>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace pager {
@@ -33,22 +34,27 @@ QPixmap TiledBackground::defaultTile()
     return tile;
 }
 
-void TiledBackground::paintEvent(QPaintEvent* /*event*/)
+void TiledBackground::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    if (m_tile.isNull()) {
-        painter.fillRect(rect(), palette().window());
-        return;
+    paintTiles(painter, event->region());
+}
+
+void TiledBackground::paintTiles(QPainter& painter, const QRegion& exposed) const
+{
+    for (const QRect& area : exposed) {
+        const QRect part = area.intersected(rect());
+        if (part.isEmpty())
+            continue;
+        if (m_tile.isNull()) {
+            painter.fillRect(part, palette().window());
+            continue;
+        }
+        // Tiles lie from the top-left corner in whole tile steps, so a part
+        // starts inside the tile that covers its own top-left corner.
+        const QPoint phase(part.x() % m_tile.width(), part.y() % m_tile.height());
+        painter.drawTiledPixmap(part, m_tile, phase);
     }
-    // Tiles from the top-left corner: columns 0 to width / tile width and rows
-    // 0 to height / tile height, so the last partial column and row are drawn too.
-    const int tileWidth = m_tile.width();
-    const int tileHeight = m_tile.height();
-    const int lastColumn = width() / tileWidth;
-    const int lastRow = height() / tileHeight;
-    for (int row = 0; row <= lastRow; ++row)
-        for (int column = 0; column <= lastColumn; ++column)
-            painter.drawPixmap(column * tileWidth, row * tileHeight, m_tile);
 }
 
 } // namespace pager

@@ -18,6 +18,7 @@
 #include <QStyleFactory>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pager {
@@ -67,14 +68,36 @@ void placeInTwips(QWidget* widget, const QRect& twips)
 void narrowToFit(QWidget* widget, const QString& text, int overheadPixels)
 {
     constexpr int kNarrowest = 80; // percent of the normal width
+    const int room = widget->width() - overheadPixels;
     QFont font = widget->font();
-    for (int stretch = 100; stretch >= kNarrowest; --stretch) {
+    const auto fits = [&](int stretch) {
         font.setStretch(stretch);
-        if (QFontMetrics(font).horizontalAdvance(text) + overheadPixels <= widget->width())
-            break;
+        return QFontMetrics(font).horizontalAdvance(text) <= room;
+    };
+    const int natural = QFontMetrics(font).horizontalAdvance(text);
+    if (natural <= room)
+        return;
+    // Every stretch tried loads a font of its own, which is slow: start where
+    // the text's width in proportion to the stretch says it fits, then step
+    // to the widest stretch that does.
+    int stretch = std::clamp(natural > 0 ? 100 * room / natural : 100, kNarrowest, 99);
+    if (fits(stretch)) {
+        while (stretch < 99 && fits(stretch + 1))
+            ++stretch;
+    } else {
+        while (stretch > kNarrowest && !fits(stretch - 1))
+            --stretch;
+        stretch = std::max(stretch - 1, kNarrowest);
     }
-    if (font.stretch() != 100)
-        widget->setFont(font);
+    font.setStretch(stretch);
+    widget->setFont(font);
+}
+
+void nameByLabel(QLabel* label, QWidget* editor, const QString& row)
+{
+    label->setBuddy(editor);
+    const QString caption = label->text().trimmed();
+    editor->setAccessibleName(row.isEmpty() ? caption : row.trimmed() + QLatin1Char(' ') + caption);
 }
 
 void paintSolid(QWidget* widget, const QColor& background)

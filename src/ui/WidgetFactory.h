@@ -38,6 +38,12 @@ int twipsToPixels(int twips);
 // design font.
 void narrowToFit(QWidget* widget, const QString& text, int overheadPixels);
 
+// Names `editor` after its caption `label`, for screen readers and keyboard
+// users: the label becomes the editor's buddy and the label's text, after
+// `row` when the editor sits in a row of repeated captions ("Capcode #1:"),
+// the editor's accessible name.
+void nameByLabel(QLabel* label, QWidget* editor, const QString& row = {});
+
 // Gives a widget a solid background colour (and, optionally, a text colour).
 void paintSolid(QWidget* widget, const QColor& background);
 void paintSolid(QWidget* widget, const QColor& background, const QColor& text);

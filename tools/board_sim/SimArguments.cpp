@@ -82,6 +82,8 @@ std::optional<SimArguments> ParseSimArguments(const std::vector<std::string>& ar
 
         if (option == "--help" || option == "-h") {
             parsed.help = true;
+        } else if (option == "--version" || option == "-v") {
+            parsed.version = true;
         } else if (option == "--link") {
             const auto path = value();
             if (!path)
@@ -144,7 +146,7 @@ std::optional<SimArguments> ParseSimArguments(const std::vector<std::string>& ar
         for (std::size_t i = 0; i < kModelLength; ++i)
             parsed.settings.memory[kModelIdAddress + i] = static_cast<Byte>(padded[i]);
     }
-    if (!parsed.help && parsed.settings.linkPath.empty()) {
+    if (!parsed.help && !parsed.version && parsed.settings.linkPath.empty()) {
         error = "--link PATH is required (see --help)";
         return std::nullopt;
     }
@@ -169,6 +171,7 @@ std::string SimUsage()
            "  --model TEXT        a pager of another model: TEXT (1 to 5 characters) at addresses 96 to 100\n"
            "  --unplug-after N    drop off the bus (remove the link, close the terminal) after N frames\n"
            "  --stray TEXT        send TEXT before every reply\n"
+           "  --version           the program's version\n"
            "  --help              this text\n";
 }
 

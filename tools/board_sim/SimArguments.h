@@ -17,6 +17,7 @@ std::optional<EepromImage::Bytes> LoadSimImage(const std::string& path, std::str
 struct SimArguments {
     BoardSimSettings settings;
     bool help = false;
+    bool version = false;
 };
 
 // Parses the arguments (without the program name). On failure returns nothing

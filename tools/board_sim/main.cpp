@@ -19,6 +19,10 @@ int main(int argc, char** argv)
         std::cout << pager::SimUsage();
         return 0;
     }
+    if (arguments->version) {
+        std::cout << "pager-board-sim " << PAGER_VERSION << '\n';
+        return 0;
+    }
 
     // SIGINT and SIGTERM are taken by sigtimedwait below, in this thread only.
     sigset_t endSignals;
