@@ -86,4 +86,10 @@ PortCheckReport LinkAssembly::checkPorts()
     return report;
 }
 
+PortCheckReport LinkAssembly::checkPort(const std::string& path)
+{
+    SystemPortInspector inspector;
+    return pager::checkPorts({path}, m_parts->exchanges, inspector);
+}
+
 } // namespace pager

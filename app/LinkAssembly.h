@@ -32,6 +32,8 @@ public:
     // Check Ports, pagerctl ports). The presence monitor must not tick
     // meanwhile: the probes let events run.
     PortCheckReport checkPorts();
+    // The same for the one port at `path`.
+    PortCheckReport checkPort(const std::string& path);
 
 private:
     struct Parts;

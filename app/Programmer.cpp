@@ -25,6 +25,7 @@ Programmer::Programmer(LinkKind kind, UserPrompts* user)
     m_link->link().setEditorRefresh([window = m_window.get()] { window->init_ctl(); });
     m_window->attachLink(&m_link->link(), [monitor = &m_link->monitor()] { monitor->tick(); });
     m_window->attachCommands(m_commands.get());
+    m_window->attachPortCheck([link = m_link.get()] { return formatPortCheck(link->checkPorts()); });
 }
 
 Programmer::~Programmer()

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class QKeyEvent;
 
@@ -42,6 +43,8 @@ public:
     // The Pager menu's commands and the keyed-in serial number run through
     // `commands`; set before load().
     void attachCommands(PagerCommands* commands) { m_commands = commands; }
+    // What Help > Check Ports shows: the port check's text.
+    void attachPortCheck(std::function<std::string()> check) { m_portCheck = std::move(check); }
     // What the pager commands need of this window.
     CommandFrontEnd& commandFrontEnd();
 
@@ -78,6 +81,7 @@ private:
     void setEditorsEnabled(bool enabled);
     void focusBackground();
     void endProgram();
+    void checkPorts();
 
     AppState& m_state;
     UserPrompts& m_user;
@@ -99,6 +103,8 @@ private:
     std::unique_ptr<Form1StartupSteps> m_startupSteps;
     std::unique_ptr<Form1CommandSteps> m_commandSteps;
     PagerCommands* m_commands = nullptr;
+    std::function<std::string()> m_portCheck;
+    bool m_checkingPorts = false;
 };
 
 } // namespace pager
