@@ -1,6 +1,7 @@
 #include "pagerctl/CtlOptions.h"
 
 #include "core/DefaultImage.h"
+#include "operations/FieldAssignment.h"
 #include "operations/ImageReport.h"
 
 #include <QCommandLineOption>
@@ -293,7 +294,12 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
     if (info->command == Command::Set) {
         options.assignments.assign(options.files.begin() + 1, options.files.end());
         options.files.resize(1);
+        for (const std::string& assignment : options.assignments)
+            if (!parseAssignment(assignment))
+                return usage("set takes NAME=VALUE, not \"" + QString::fromStdString(assignment) + "\"");
     }
+    if (info->command == Command::Diff && options.files[0] == "-" && options.files[1] == "-")
+        return usage(QStringLiteral("diff reads the pager for one side only"));
     if (const auto error = readCommandOptions(parser, options))
         return usage(*error);
     return {options, std::nullopt, {}};

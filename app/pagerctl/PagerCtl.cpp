@@ -215,10 +215,6 @@ private:
     int diff()
     {
         const std::vector<std::string>& files = m_options.files;
-        if (files[0] == kPagerSide && files[1] == kPagerSide) {
-            m_output.message("diff reads the pager for one side only");
-            return kUsage;
-        }
         std::optional<ImageSettings> sides[2];
         std::string names[2] = {"A", "B"};
         for (int i = 0; i < 2; ++i) {
@@ -244,14 +240,8 @@ private:
     int set()
     {
         std::vector<Assignment> assignments;
-        for (const std::string& text : m_options.assignments) {
-            const auto assignment = parseAssignment(text);
-            if (!assignment) {
-                m_output.message("set takes NAME=VALUE, not \"" + text + "\"");
-                return kUsage;
-            }
-            assignments.push_back(*assignment);
-        }
+        for (const std::string& text : m_options.assignments)
+            assignments.push_back(parseAssignment(text).value()); // checked with the command line
         const std::string& path = m_options.files[0];
         const auto settings = open(path);
         if (!settings)
