@@ -13,6 +13,7 @@
 #include "platform/QSerialPortAdapter.h"
 #include "platform/QtEventPump.h"
 #include "platform/SteadyClock.h"
+#include "platform/SystemPortInspector.h"
 #include "platform/SystemPortList.h"
 
 namespace pager {
@@ -74,5 +75,21 @@ LinkAssembly::~LinkAssembly() = default;
 BoardLink& LinkAssembly::link() { return *m_parts->link; }
 PresenceMonitor& LinkAssembly::monitor() { return *m_parts->monitor; }
 PortList& LinkAssembly::ports() { return m_parts->ports; }
+
+PortCheckReport LinkAssembly::checkPorts()
+{
+    SystemPortInspector inspector;
+    std::optional<std::string> variable;
+    const std::vector<std::string> paths = SystemPortInspector::portsToCheck(m_parts->ports, variable);
+    PortCheckReport report = pager::checkPorts(paths, m_parts->exchanges, inspector);
+    report.portsVariable = variable;
+    return report;
+}
+
+PortCheckReport LinkAssembly::checkPort(const std::string& path)
+{
+    SystemPortInspector inspector;
+    return pager::checkPorts({path}, m_parts->exchanges, inspector);
+}
 
 } // namespace pager

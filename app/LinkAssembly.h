@@ -6,6 +6,7 @@
 #include "link/BoardStatusView.h"
 #include "link/MonitorTimer.h"
 #include "link/PresenceMonitor.h"
+#include "link/usb/PortCheck.h"
 #include "link/usb/PortList.h"
 
 #include <memory>
@@ -27,6 +28,12 @@ public:
     PresenceMonitor& monitor();
     // The serial ports the USB board is searched among.
     PortList& ports();
+    // Examines each of those ports as the board search meets it (Help >
+    // Check Ports, pagerctl ports). The presence monitor must not tick
+    // meanwhile: the probes let events run.
+    PortCheckReport checkPorts();
+    // The same for the one port at `path`.
+    PortCheckReport checkPort(const std::string& path);
 
 private:
     struct Parts;

@@ -36,6 +36,7 @@ Programmer::Programmer(LinkKind kind, UserPrompts* user, ProgrammerOptions optio
     m_window->attachAccessCode(*m_accessCode);
     if (options.fileDialogs)
         m_window->attachFileDialogs(*options.fileDialogs);
+    m_window->attachPortCheck([link = m_link.get()] { return formatPortCheck(link->checkPorts()); });
 }
 
 Programmer::~Programmer()

@@ -70,6 +70,10 @@ int tuneListIndex(const EepromImage& image, int capcodeRow);
 // Stores the entry's code at the row's address.
 void selectTune(EepromImage& image, int capcodeRow, int index);
 
+// Asked (OK/Cancel) when a row's "Tone Of Fun. Bit" is ticked: on OK its tune
+// becomes the first entry, "Tone 1", and stays so while the bit is on.
+inline constexpr const char* kToneQuestion = "The Music Type will change to Tone 1 ! Are you sure ?";
+
 // --- Music length: box k (4-7) at address 2k + 73, half seconds, 255 = continue
 inline constexpr int kFirstMusicLengthBox = 4;
 inline constexpr int kLastMusicLengthBox = 7;

@@ -133,10 +133,17 @@ bool PagerCommands::keyTyped(std::string_view character, bool enter)
     const auto serial = m_keyed.enter();
     if (!serial || m_running)
         return false;
+    writeWithSerialNumber(*serial);
+    return true;
+}
 
-    m_frontEnd.showSerialNumber(*serial);
-    for (std::size_t i = 0; i < serial->size(); ++i)
-        m_state.image.setCell(kSerialAddress + static_cast<int>(i), static_cast<unsigned char>((*serial)[i]));
+bool PagerCommands::writeWithSerialNumber(const std::string& serial)
+{
+    if (m_running)
+        return false;
+    m_frontEnd.showSerialNumber(serial);
+    for (std::size_t i = 0; i < serial.size() && i < KeyedSerial::kLength; ++i)
+        m_state.image.setCell(kSerialAddress + static_cast<int>(i), static_cast<unsigned char>(serial[i]));
     m_state.keepPagerSerial = false;
     run(PagerCommand::Write);
     m_state.keepPagerSerial = true;

@@ -78,6 +78,12 @@ public:
     // Timer2, every 1000 ms.
     void clearKeyBuffer() { m_keyed.clear(); }
 
+    // A serial number keyed in (12 characters): shown in the serial-number
+    // box, put into the image's serial-number area and written into the pager
+    // by the Write command, with its own check bytes instead of the pager's
+    // serial-number area. False when refused because a command runs.
+    bool writeWithSerialNumber(const std::string& serial);
+
     // The last transfer of the last command, for callers that want more than
     // the messages (a verify report).
     const TransferResult& lastTransfer() const { return m_lastTransfer; }

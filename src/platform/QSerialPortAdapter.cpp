@@ -1,5 +1,7 @@
 #include "platform/QSerialPortAdapter.h"
 
+#include "platform/DeviceAccess.h"
+
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -29,7 +31,14 @@ bool QSerialPortAdapter::open(const std::string& port)
     serial->setDataBits(QSerialPort::Data8);
     serial->setParity(QSerialPort::NoParity);
     serial->setStopBits(QSerialPort::OneStop);
-    if (port.empty() || !serial->open(QIODevice::ReadWrite)) {
+    m_openError = {};
+    if (port.empty()) {
+        delete serial;
+        m_openError = {PortOpenError::Kind::NotFound, {}, GroupMembership::Unknown, "no port named"};
+        return false;
+    }
+    if (!serial->open(QIODevice::ReadWrite)) {
+        m_openError = openErrorOf(*serial, port);
         delete serial;
         return false;
     }
@@ -39,6 +48,21 @@ bool QSerialPortAdapter::open(const std::string& port)
     QObject::connect(serial, &QSerialPort::errorOccurred, serial,
                      [this](QSerialPort::SerialPortError error) { onError(error); });
     return true;
+}
+
+PortOpenError QSerialPortAdapter::openErrorOf(const QSerialPort& serial, const std::string& port)
+{
+    std::string reason = serial.errorString().toStdString();
+    switch (serial.error()) {
+    case QSerialPort::DeviceNotFoundError:
+        return {PortOpenError::Kind::NotFound, {}, GroupMembership::Unknown, std::move(reason)};
+    case QSerialPort::PermissionError:
+        // Qt gives a missing permission, a port another program holds and a
+        // port locked by another program as one error.
+        return refusedOpen(port, std::move(reason));
+    default:
+        return {PortOpenError::Kind::Other, {}, GroupMembership::Unknown, std::move(reason)};
+    }
 }
 
 void QSerialPortAdapter::onError(QSerialPort::SerialPortError error)

@@ -10,6 +10,9 @@ namespace pager {
 // The board's serial port on QSerialPort: 9600 bit/s, 8 data bits, no parity,
 // 1 stop bit, nothing else set. A fresh QSerialPort is made for every open.
 //
+// A port that cannot be opened says why: no permission (with the device's
+// group), busy, gone, or the system's reason.
+//
 // The first read, write or resource error marks the port as failed and closes
 // it (a pulled board: on a pseudo-terminal Qt reports endless read errors and
 // never a resource error while isOpen() stays true). An operation the device
@@ -22,6 +25,7 @@ public:
     QSerialPortAdapter& operator=(const QSerialPortAdapter&) = delete;
 
     bool open(const std::string& port) override;
+    PortOpenError lastOpenError() const override { return m_openError; }
     bool isOpen() const override;
     bool discard() override;
     bool write(std::span<const Byte> bytes) override;
@@ -32,11 +36,13 @@ public:
     void waitForBytes(std::chrono::milliseconds maxWait) override;
 
 private:
+    static PortOpenError openErrorOf(const QSerialPort& serial, const std::string& port);
     void onError(QSerialPort::SerialPortError error);
     void release();
 
     QPointer<QSerialPort> m_port;
     bool m_failed = false;
+    PortOpenError m_openError;
 };
 
 } // namespace pager

@@ -20,7 +20,6 @@ constexpr int kFirstVibrateBox = 103;   // chkCtl(103 + 10k): "Vibrate Then Beep
 constexpr int kFirstTuneList = 2;       // cboMusicType(2 + k)
 constexpr int kFirstLengthBox = 4;      // txtMusicLen(4 + k)
 constexpr int kRows = 4;
-constexpr char kToneQuestion[] = "The Music Type will change to Tone 1 ! Are you sure ?";
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "operations/PagerCommands.h"
 #include "operations/Startup.h"
 #include "operations/TableCommands.h"
+#include "ui/CheckPortsDialog.h"
 #include "ui/Form2.h"
 #include "ui/AlertEditors.h"
 #include "ui/Captions.h"
@@ -274,6 +275,26 @@ void Form1::wireMenus()
             if (m_commands)
                 m_commands->run(command);
         });
+    connect(m_w.mnuCheckPorts, &QAction::triggered, this, &Form1::checkPorts);
+}
+
+// The check probes the ports while the presence monitor is stopped, so that
+// no tick searches meanwhile; a tick already searching is let finish first.
+void Form1::checkPorts()
+{
+    if (!m_portCheck || m_checkingPorts || m_ended)
+        return;
+    if (!m_timer1.isActive()) {
+        QTimer::singleShot(100, this, &Form1::checkPorts);
+        return;
+    }
+    m_checkingPorts = true;
+    m_timer1.stop();
+    CheckPortsDialog dialog(m_portCheck, this);
+    dialog.exec();
+    if (!m_ended)
+        m_timer1.start();
+    m_checkingPorts = false;
 }
 
 void Form1::wireFileAndHelpMenus()

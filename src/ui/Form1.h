@@ -48,6 +48,8 @@ public:
     // The Pager menu's commands and the keyed-in serial number run through
     // `commands`; set before load().
     void attachCommands(PagerCommands* commands) { m_commands = commands; }
+    // What Help > Check Ports shows: the port check's text.
+    void attachPortCheck(std::function<std::string()> check) { m_portCheck = std::move(check); }
     // What the pager commands need of this window.
     CommandFrontEnd& commandFrontEnd();
     // The file dialogs of Open and Save As (the window's own Qt dialogs until then).
@@ -92,6 +94,7 @@ private:
     void wireFileAndHelpMenus();
     void showAbout();
     void showAdminLogin();
+    void checkPorts();
 
     AppState& m_state;
     UserPrompts& m_user;
@@ -118,6 +121,8 @@ private:
     std::unique_ptr<Form1TableFrontEnd> m_tableFrontEnd;
     std::unique_ptr<TableCommands> m_tableCommands;
     const AccessCodeCheck* m_accessCode = nullptr;
+    std::function<std::string()> m_portCheck;
+    bool m_checkingPorts = false;
 };
 
 } // namespace pager

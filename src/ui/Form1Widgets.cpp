@@ -134,6 +134,7 @@ void buildMenus(Form1Widgets& w, QMainWindow* window)
     w.mnuHelp = addMenu(bar, "mnuHelp", "Help");
     w.mnuAbout = addItem(w.mnuHelp, "mnuAbout", "About");
     w.mnuAdv = addItem(w.mnuHelp, "mnuAdv", "Admin");
+    w.mnuCheckPorts = addItem(w.mnuHelp, "mnuCheckPorts", "Check Ports");
 }
 
 } // namespace

@@ -104,6 +104,7 @@ struct Form1Widgets {
     QMenu* mnuHelp = nullptr;
     QAction* mnuAbout = nullptr;
     QAction* mnuAdv = nullptr;
+    QAction* mnuCheckPorts = nullptr;
 
     // Every control inside picTabBack (picTabBack included, first), in the
     // window's control order. The bound controls appear in this order

@@ -564,7 +564,10 @@ TEST_F(Form1WidgetsTest, MenusHoldTheirItemsInOrderWithShortcuts)
          {{"mnuRead", "Read", QKeySequence("F3")},
           {"mnuWrite", "Write", QKeySequence("F4")},
           {"mnuVerify", "Verify", QKeySequence("F9")}}},
-        {w.mnuHelp, "Help", {{"mnuAbout", "About", QKeySequence()}, {"mnuAdv", "Admin", QKeySequence()}}},
+        {w.mnuHelp, "Help",
+         {{"mnuAbout", "About", QKeySequence()},
+          {"mnuAdv", "Admin", QKeySequence()},
+          {"mnuCheckPorts", "Check Ports", QKeySequence()}}},
     };
     const QList<QAction*> bar = window.menuBar()->actions();
     ASSERT_EQ(bar.size(), 3);

@@ -46,6 +46,8 @@ public:
 
     // OpenBoardPort: opens `port` with the board's serial settings.
     bool openBoardPort(const std::string& port);
+    // Why the last OpenBoardPort failed.
+    PortOpenError lastOpenError() const { return m_port.lastOpenError(); }
     // The port-is-open test.
     bool portIsOpen() const;
     // Discards both buffers; false on failure.

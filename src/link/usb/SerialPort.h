@@ -8,6 +8,29 @@
 
 namespace pager {
 
+// Whether the user's groups let them use a device's group rights.
+enum class GroupMembership {
+    Unknown,
+    Member,        // the group counts for this login
+    NeedsNewLogin, // added to the group, but this login began before: it counts from the next login
+    NotMember,
+};
+
+// Why a serial port could not be opened.
+struct PortOpenError {
+    enum class Kind {
+        None,
+        NoPermission, // the user may not read and write the device
+        Busy,         // another program holds it
+        NotFound,     // the device is gone
+        Other,
+    };
+    Kind kind = Kind::None;
+    std::string group;  // NoPermission: the group that owns the device, when known
+    GroupMembership membership = GroupMembership::Unknown; // NoPermission: the user in that group?
+    std::string reason; // the system's words
+};
+
 // The serial port the programming board sits on, as the link needs it. One
 // port at a time; a port that fails (unplugged, vanished) stays failed until
 // it is closed and opened again: every operation then reports failure.
@@ -17,8 +40,10 @@ public:
 
     // Opens the port at `port` (a device path) with 9600 bit/s, 8 data bits,
     // no parity, 1 stop bit and nothing else set. False when it cannot be
-    // opened; the port is then closed.
+    // opened; the port is then closed and lastOpenError() says why.
     virtual bool open(const std::string& port) = 0;
+    // Why the last open failed; Kind::None after a successful one.
+    virtual PortOpenError lastOpenError() const { return {}; }
     // True while the port is open and usable (the line-status test).
     virtual bool isOpen() const = 0;
     // Discards everything waiting in the receive and the send buffer.

@@ -1,8 +1,7 @@
 #include "link/usb/UsbBoardLink.h"
 
 #include "link/usb/BoardPortName.h"
-
-#include <exception>
+#include "link/usb/PortCheck.h"
 
 namespace pager {
 
@@ -26,12 +25,21 @@ bool UsbBoardLink::findBoard()
     m_pump.processPending();
     const std::vector<std::string> entries = m_ports.ports();
 
+    // Ports the user may not open, so that the start-up warning can say why.
+    std::vector<std::string> refused;
+    PortOpenError refusal;
     for (const std::string& entry : entries) {
         const auto boardPort = BoardPortOf(entry);
         if (!boardPort)
             continue;
         m_state.boardPort = *boardPort;
-        if (probe(*boardPort)) {
+        const PortProbe probe = probeBoardPort(m_exchanges, *boardPort);
+        if (!probe.opened && probe.openError.kind == PortOpenError::Kind::NoPermission) {
+            if (refused.empty() || refusal.group.empty())
+                refusal = probe.openError;
+            refused.push_back(*boardPort);
+        }
+        if (probe.answered) {
             m_state.lastPortCount = static_cast<int>(entries.size());
             if (startup)
                 m_timer.start();
@@ -39,33 +47,16 @@ bool UsbBoardLink::findBoard()
         }
     }
 
-    if (startup)
-        m_user.warning(kNotResponding);
+    if (startup) {
+        std::string warning = kNotResponding;
+        if (!refused.empty())
+            warning += "\n" + noPermissionAdvice(refused, refusal.group, refusal.membership);
+        m_user.warning(warning);
+    }
     m_state.boardPort.clear();
     if (startup)
         m_timer.start();
     return false;
-}
-
-// One port: open it afresh, discard both buffers, ask whether a board is
-// there, close it again. Whatever goes wrong only means "no board here".
-bool UsbBoardLink::probe(const std::string& boardPort)
-{
-    bool answered = false;
-    try {
-        m_exchanges.closeIfOpen();
-        if (!m_exchanges.openBoardPort(boardPort))
-            return false;
-        m_exchanges.discard();
-        answered = m_exchanges.boardQueryExchange().ok();
-    } catch (const std::exception&) {
-        answered = false;
-    }
-    try {
-        m_exchanges.closeIfOpen();
-    } catch (const std::exception&) {
-    }
-    return answered;
 }
 
 TransferResult UsbBoardLink::readImage(int first, int last, ProgressView& progress)

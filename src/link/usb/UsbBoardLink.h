@@ -22,7 +22,8 @@ public:
     // UsbFindBoard: probes the listed ports in order; the first that answers
     // becomes the board's port. During the start-up search (startupProbe) it
     // stops the monitor timer for its run, restarts it at the end and says
-    // "The Programmed Board is not responding!" when no port answered.
+    // "The Programmed Board is not responding!" when no port answered, with a
+    // line on the ports the user may not open and how to be allowed.
     bool findBoard() override;
 
     // Image transfers over the board's frames (UsbReadImage, UsbWriteImage,
@@ -32,8 +33,6 @@ public:
     TransferResult verifyImage(const EepromImage& image, int first, int last, ProgressView& progress) override;
 
 private:
-    bool probe(const std::string& boardPort);
-
     AppState& m_state;
     UserPrompts& m_user;
     MonitorTimer& m_timer;

@@ -1,0 +1,37 @@
+#include "pagerctl/BoardSession.h"
+
+#include "core/BandPreset.h"
+#include "operations/BandSettings.h"
+#include "operations/Startup.h"
+
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+namespace pager::ctl {
+
+BoardSession::BoardSession(ConsoleOutput& output, UserPrompts& user, SeriesPlan plan)
+    : m_output(output), m_view(output), m_assembly(m_state, user, m_timer, m_view),
+      m_frontEnd(m_state, output, plan, std::cin), m_commands(m_state, m_assembly.link(), user, m_timer, m_frontEnd)
+{
+    m_frontEnd.follow(m_commands);
+    // The state at the end of the window's start-up without a table file.
+    loadDefaultImage(m_state);
+    SpacingDisplay display;
+    applyBandPreset(m_state, kStartBand, 0, display);
+}
+
+bool BoardSession::connect(const std::optional<std::string>& port)
+{
+    if (!port)
+        return searchForBoardAtStartup(m_state, m_assembly.link());
+    std::error_code error;
+    if (!std::filesystem::exists(*port, error)) {
+        m_output.message(*port + ": no such port");
+        return false;
+    }
+    m_state.boardPort = *port;
+    return true;
+}
+
+} // namespace pager::ctl

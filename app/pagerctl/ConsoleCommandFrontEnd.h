@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/AppState.h"
+#include "operations/PagerCommands.h"
+#include "pagerctl/ConsoleOutput.h"
+#include "pagerctl/ExitCode.h"
+
+#include <functional>
+#include <istream>
+#include <optional>
+
+namespace pager::ctl {
+
+// How a write series goes on after each pager: a fixed number of pagers in a
+// row, or one more for each Enter on standard input until it ends.
+struct SeriesPlan {
+    std::optional<int> count;
+};
+
+// What the pager commands need of a front end without a window: there is no
+// field being edited and no Modify Mode; the progress window is a line on
+// standard error; a write series writes one pager after another by the plan.
+class ConsoleCommandFrontEnd final : public CommandFrontEnd {
+public:
+    ConsoleCommandFrontEnd(AppState& state, ConsoleOutput& output, SeriesPlan plan, std::istream& input);
+
+    // The commands whose transfers the series follows; set before a series runs.
+    void follow(const PagerCommands& commands) { m_commands = &commands; }
+
+    void commitEdits() override {}
+    bool inModifyMode() const override { return false; }
+    void runProgressWindow(const std::function<bool(ProgressWindow&)>& activated,
+                           const std::function<void(ProgressWindow&)>& writePressed) override;
+    void selectBand(int) override {}
+    void showFrequencyModification() override {}
+    void refreshEditors() override {}
+    void showSerialNumber(const std::string& serial) override;
+    std::string capcodeText(int n) const override;
+    void showCapcode(int n, const std::string& text) override;
+
+    // How the write series ended: success when every pager it tried last was
+    // written and verified and it ran as far as planned.
+    std::optional<ExitCode> seriesResult() const { return m_seriesResult; }
+
+private:
+    void runSeries(ConsoleProgressWindow& window, const std::function<void(ProgressWindow&)>& writePressed);
+    bool nextPager(int number);
+
+    AppState& m_state;
+    ConsoleOutput& m_output;
+    SeriesPlan m_plan;
+    std::istream& m_input;
+    const PagerCommands* m_commands = nullptr;
+    std::optional<ExitCode> m_seriesResult;
+};
+
+} // namespace pager::ctl

@@ -1,0 +1,308 @@
+#include "pagerctl/CtlOptions.h"
+
+#include "core/DefaultImage.h"
+#include "operations/FieldAssignment.h"
+#include "operations/ImageReport.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <array>
+
+namespace pager::ctl {
+
+namespace {
+
+struct CommandInfo {
+    Command command;
+    const char* name;
+    const char* arguments; // as the usage line shows them
+    const char* summary;
+};
+
+constexpr std::array<CommandInfo, 7> kCommands{{
+    {Command::Ports, "ports", "", "Check the serial ports the board is searched on."},
+    {Command::Read, "read", "-o FILE", "Read the pager into a table file."},
+    {Command::Write, "write", "FILE", "Write a table file into the pager and verify it."},
+    {Command::Verify, "verify", "FILE", "Compare the pager with a table file."},
+    {Command::Show, "show", "FILE", "Every setting of a table file by name."},
+    {Command::Diff, "diff", "A B", "The settings that differ; - reads the pager."},
+    {Command::Set, "set", "FILE NAME=VALUE...", "Change settings with the editors' checks."},
+}};
+
+constexpr char kExitCodes[] = "Exit codes:\n"
+                              "  0  success\n"
+                              "  1  verify found a difference, or diff found differences\n"
+                              "  2  board or link failure: no board, a late or corrupt reply, the board lost,\n"
+                              "     a pager of another model\n"
+                              "  3  bad input: a file, field or value that cannot be used\n"
+                              "  4  usage error\n";
+
+constexpr char kDescription[] =
+    "The TQM07 pager programmer on the command line. Results go to standard output;\n"
+    "messages, questions and progress to standard error. Without --port the programming\n"
+    "board is searched on the serial ports (PAGER_PROGRAMMER_PORTS, paths separated by\n"
+    "\":\", replaces the system's list).";
+
+QCommandLineOption helpOption() { return {{"h", "help"}, "This help; after a command, the command's help."}; }
+QCommandLineOption versionOption() { return {"version", "The program's version."}; }
+QCommandLineOption portOption() { return {"port", "The board is on PATH: no search.", "PATH"}; }
+QCommandLineOption quietOption() { return {{"q", "quiet"}, "No progress and no success messages."}; }
+QCommandLineOption yesOption() { return {"yes", "Answer OK/Yes to the program's questions (else Cancel/No)."}; }
+QCommandLineOption outputOption() { return {{"o", "output"}, "Write the table file FILE.", "FILE"}; }
+QCommandLineOption rawOption() { return {"raw", "Write the 256 image bytes alone instead of a table file."}; }
+QCommandLineOption serialOption()
+{
+    return {"serial", "Write the serial number S (11 or 12 characters; 11 get a space) with its own check "
+                      "bytes, as a scanned one, instead of keeping the pager's.",
+            "S"};
+}
+QCommandLineOption seriesOption()
+{
+    return {"series", "A write series raising the 1st, the 2nd or both capcodes after each pager.", "1|2|both"};
+}
+QCommandLineOption countOption()
+{
+    return {"count", "Write N pagers in a row (else one more after each Enter, until end of input).", "N"};
+}
+QCommandLineOption jsonOption() { return {"json", "JSON for programs."}; }
+
+void addGlobalOptions(QCommandLineParser& parser)
+{
+    parser.addOption(helpOption());
+    parser.addOption(versionOption());
+    parser.addOption(portOption());
+    parser.addOption(quietOption());
+    parser.addOption(yesOption());
+}
+
+std::string overview()
+{
+    std::string text = "Usage: pagerctl [options] <command> [arguments]\n\n" + std::string(kDescription) + "\n\n";
+    text += "Commands:\n";
+    for (const CommandInfo& info : kCommands) {
+        std::string usage = std::string(info.name) + (*info.arguments ? " " : "") + info.arguments;
+        usage.resize(std::max<std::size_t>(usage.size() + 2, 26), ' ');
+        text += "  " + usage + info.summary + "\n";
+    }
+    text += "\nOptions:\n"
+            "  --port PATH   the board is on PATH: no search\n"
+            "  -q, --quiet   no progress and no success messages\n"
+            "  --yes         answer OK/Yes to the program's questions (else Cancel/No)\n"
+            "  --version     the program's version\n"
+            "  -h, --help    this help; \"pagerctl <command> --help\" gives a command's\n\n";
+    return text + kExitCodes;
+}
+
+std::string fieldKeys()
+{
+    std::string text = "Fields (NAME), as \"pagerctl show\" lists them:\n";
+    std::string line = " ";
+    for (const ReportField& field : imageReport({DefaultImage(), kStartBand, 1})) {
+        if (line.size() + field.key.size() + 1 > 78) {
+            text += line + "\n";
+            line = " ";
+        }
+        line += " " + field.key;
+    }
+    text += line + "\n";
+    text += "A list takes one of its entries' texts (\"language=Spanish\", \"baud-rate=1200 bps\"), a check box\n"
+            "on or off, \"band\" a band's text (\"137-175MHz\") and with it the band's default frequency,\n"
+            "\"frequency\" the frequency in tens of hertz (\"15300000\" is 153.000 MHz).\n\n";
+    return text;
+}
+
+std::string commandHelp(const QCommandLineParser& parser, const CommandInfo& info)
+{
+    std::string text = parser.helpText().toStdString();
+    text += "\n";
+    if (info.command == Command::Set || info.command == Command::Show)
+        text += fieldKeys();
+    return text + kExitCodes;
+}
+
+const CommandInfo* findCommand(const QString& name)
+{
+    for (const CommandInfo& info : kCommands)
+        if (name == QLatin1String(info.name))
+            return &info;
+    return nullptr;
+}
+
+ParsedCommandLine usage(const QString& error) { return {std::nullopt, std::nullopt, error.toStdString()}; }
+
+// The options a command takes besides the global ones, and its arguments.
+void addCommandArguments(QCommandLineParser& parser, const CommandInfo& info)
+{
+    parser.addPositionalArgument(info.name, info.summary, info.name);
+    switch (info.command) {
+    case Command::Ports:
+        break;
+    case Command::Read:
+        parser.addOption(outputOption());
+        parser.addOption(rawOption());
+        break;
+    case Command::Write:
+        parser.addPositionalArgument("FILE", "The table file to write.");
+        parser.addOption(serialOption());
+        parser.addOption(seriesOption());
+        parser.addOption(countOption());
+        break;
+    case Command::Verify:
+        parser.addPositionalArgument("FILE", "The table file to compare the pager with.");
+        break;
+    case Command::Show:
+        parser.addPositionalArgument("FILE", "The table file.");
+        parser.addOption(jsonOption());
+        break;
+    case Command::Diff:
+        parser.addPositionalArgument("A", "A table file, or - for the pager.");
+        parser.addPositionalArgument("B", "A table file, or - for the pager.");
+        break;
+    case Command::Set:
+        parser.addPositionalArgument("FILE", "The table file to change.");
+        parser.addPositionalArgument("NAME=VALUE", "A field and its new value; several are set in order.",
+                                     "NAME=VALUE...");
+        break;
+    }
+}
+
+// How many arguments follow the command: exactly, or at least.
+struct ArgumentCount {
+    std::size_t least;
+    std::optional<std::size_t> most;
+};
+
+ArgumentCount argumentCount(Command command)
+{
+    switch (command) {
+    case Command::Ports:
+    case Command::Read:
+        return {0, 0};
+    case Command::Write:
+    case Command::Verify:
+    case Command::Show:
+        return {1, 1};
+    case Command::Diff:
+        return {2, 2};
+    case Command::Set:
+        return {2, std::nullopt};
+    }
+    return {0, 0};
+}
+
+std::optional<QString> readCommandOptions(const QCommandLineParser& parser, CtlOptions& options)
+{
+    switch (options.command) {
+    case Command::Read:
+        if (!parser.isSet("output") || parser.value("output").isEmpty())
+            return QStringLiteral("read needs -o FILE");
+        options.output = parser.value("output").toStdString();
+        options.raw = parser.isSet("raw");
+        break;
+    case Command::Write:
+        if (parser.isSet("serial"))
+            options.serial = parser.value("serial").toStdString();
+        if (parser.isSet("series")) {
+            const QString series = parser.value("series");
+            if (series == "1")
+                options.series = Series::First;
+            else if (series == "2")
+                options.series = Series::Second;
+            else if (series == "both")
+                options.series = Series::Both;
+            else
+                return "--series takes 1, 2 or both, not \"" + series + "\"";
+        }
+        if (parser.isSet("count")) {
+            bool number = false;
+            const int count = parser.value("count").toInt(&number);
+            if (!number || count < 1)
+                return "--count takes a number of pagers from 1 up, not \"" + parser.value("count") + "\"";
+            if (options.series == Series::None)
+                return QStringLiteral("--count needs --series");
+            options.count = count;
+        }
+        break;
+    case Command::Show:
+        options.json = parser.isSet("json");
+        break;
+    case Command::Ports:
+    case Command::Verify:
+    case Command::Diff:
+    case Command::Set:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+ParsedCommandLine parseCommandLine(const QStringList& arguments)
+{
+    // First the command: the first argument that is not an option.
+    QCommandLineParser first;
+    first.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    first.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    addGlobalOptions(first);
+    first.addPositionalArgument("command", "The command.");
+    if (!first.parse(arguments))
+        return usage(first.errorText());
+    const QStringList positional = first.positionalArguments();
+    if (positional.isEmpty()) {
+        if (first.isSet("version"))
+            return {std::nullopt, "pagerctl " + QCoreApplication::applicationVersion().toStdString() + "\n", {}};
+        if (first.isSet("help"))
+            return {std::nullopt, overview(), {}};
+        return usage(QStringLiteral("no command given"));
+    }
+    const CommandInfo* info = findCommand(positional.first());
+    if (!info)
+        return usage("unknown command \"" + positional.first() + "\"");
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(kDescription);
+    addGlobalOptions(parser);
+    addCommandArguments(parser, *info);
+    if (!parser.parse(arguments))
+        return usage(parser.errorText());
+    if (parser.isSet("help"))
+        return {std::nullopt, commandHelp(parser, *info), {}};
+    if (parser.isSet("version"))
+        return {std::nullopt, "pagerctl " + QCoreApplication::applicationVersion().toStdString() + "\n", {}};
+
+    CtlOptions options;
+    options.command = info->command;
+    if (parser.isSet("port")) {
+        options.port = parser.value("port").toStdString();
+        if (options.port->empty())
+            return usage(QStringLiteral("--port needs a path"));
+    }
+    options.quiet = parser.isSet("quiet");
+    options.yes = parser.isSet("yes");
+
+    QStringList rest = parser.positionalArguments();
+    rest.removeFirst(); // the command
+    const ArgumentCount count = argumentCount(info->command);
+    const auto given = static_cast<std::size_t>(rest.size());
+    if (given < count.least || (count.most && given > *count.most))
+        return usage(QString::fromLatin1(info->name) + " takes " + QString::fromLatin1(info->arguments)
+                     + (*info->arguments ? "" : "no arguments"));
+    for (const QString& argument : rest)
+        options.files.push_back(argument.toStdString());
+    if (info->command == Command::Set) {
+        options.assignments.assign(options.files.begin() + 1, options.files.end());
+        options.files.resize(1);
+        for (const std::string& assignment : options.assignments)
+            if (!parseAssignment(assignment))
+                return usage("set takes NAME=VALUE, not \"" + QString::fromStdString(assignment) + "\"");
+    }
+    if (info->command == Command::Diff && options.files[0] == "-" && options.files[1] == "-")
+        return usage(QStringLiteral("diff reads the pager for one side only"));
+    if (const auto error = readCommandOptions(parser, options))
+        return usage(*error);
+    return {options, std::nullopt, {}};
+}
+
+} // namespace pager::ctl

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "link/TransferResult.h"
+
+namespace pager::ctl {
+
+// What pagerctl's exit status says; listed in --help and the README.
+enum ExitCode : int {
+    kSuccess = 0,
+    kDifferent = 1,   // verify found a difference, or diff found differences
+    kLinkFailure = 2, // no board, a late or bad reply, a lost board, a pager of another model
+    kBadInput = 3,    // a file, field or value that cannot be used
+    kUsage = 4,       // the command line itself is wrong
+};
+
+// The exit status for how a transfer ended.
+inline ExitCode exitCodeOf(const TransferResult& result)
+{
+    switch (result.outcome) {
+    case TransferOutcome::Ok:
+        return kSuccess;
+    case TransferOutcome::VerifyMismatch:
+        return kDifferent;
+    case TransferOutcome::WrongModel:
+    case TransferOutcome::TimeOut:
+    case TransferOutcome::ReadFailed:
+    case TransferOutcome::WriteFailed:
+    case TransferOutcome::BoardLost:
+        break;
+    }
+    return kLinkFailure;
+}
+
+} // namespace pager::ctl

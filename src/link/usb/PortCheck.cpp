@@ -1,0 +1,181 @@
+#include "link/usb/PortCheck.h"
+
+#include <cstdio>
+#include <exception>
+
+namespace pager {
+
+namespace {
+
+std::string hex4(int value)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(value) & 0xFFFFu);
+    return text;
+}
+
+std::string identityText(const PortIdentity& identity)
+{
+    std::string text = identity.description.empty() ? "no description" : identity.description;
+    if (!identity.manufacturer.empty())
+        text += ", " + identity.manufacturer;
+    if (identity.vendorId && identity.productId)
+        text += ", USB " + hex4(*identity.vendorId) + ":" + hex4(*identity.productId);
+    return text;
+}
+
+std::string holdersText(const PortFinding& finding)
+{
+    if (finding.holders.empty())
+        return finding.everyProcessSeen ? "Busy: another program holds it."
+                                        : "Busy: another program holds it (which one could not be seen: it "
+                                          "belongs to another user).";
+    std::string text = "Busy: held by ";
+    for (std::size_t i = 0; i < finding.holders.size(); ++i) {
+        const PortHolder& holder = finding.holders[i];
+        if (i > 0)
+            text += ", ";
+        text += "process " + std::to_string(holder.pid);
+        if (!holder.command.empty())
+            text += " (" + holder.command + ")";
+    }
+    return text + (finding.everyProcessSeen ? "." : " and perhaps processes of other users.");
+}
+
+std::string stateText(const PortFinding& finding)
+{
+    switch (finding.state) {
+    case PortState::BoardAnswers:
+        return "The programming board answers here.";
+    case PortState::NoBoard:
+        return "Opens, but no programming board answers.";
+    case PortState::NoPermission:
+        return noPermissionAdvice({finding.path}, finding.openError.group, finding.openError.membership);
+    case PortState::Busy:
+        return holdersText(finding);
+    case PortState::Vanished:
+        return "Vanished: listed, but the device is gone (unplugged?).";
+    case PortState::CannotOpen:
+        return "Cannot be opened" + (finding.openError.reason.empty() ? std::string(".")
+                                                                       : ": " + finding.openError.reason + ".");
+    }
+    return {};
+}
+
+std::string joined(const std::vector<std::string>& ports)
+{
+    std::string text;
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == ports.size() ? " and " : ", ";
+        text += ports[i];
+    }
+    return text;
+}
+
+} // namespace
+
+PortProbe probeBoardPort(BoardExchanges& exchanges, const std::string& port)
+{
+    PortProbe probe;
+    try {
+        exchanges.closeIfOpen();
+        probe.opened = exchanges.openBoardPort(port);
+        if (!probe.opened) {
+            probe.openError = exchanges.lastOpenError();
+            return probe;
+        }
+        exchanges.discard();
+        probe.answered = exchanges.boardQueryExchange().ok();
+    } catch (const std::exception&) {
+        probe.answered = false;
+    }
+    try {
+        exchanges.closeIfOpen();
+    } catch (const std::exception&) {
+    }
+    return probe;
+}
+
+PortCheckReport checkPorts(const std::vector<std::string>& paths, BoardExchanges& exchanges,
+                           PortInspector& inspector)
+{
+    PortCheckReport report;
+    for (const std::string& path : paths) {
+        PortFinding finding;
+        finding.path = path;
+        finding.identity = inspector.identify(path);
+        if (!inspector.exists(path)) {
+            finding.state = PortState::Vanished;
+            report.ports.push_back(std::move(finding));
+            continue;
+        }
+        const PortProbe probe = probeBoardPort(exchanges, path);
+        finding.openError = probe.openError;
+        if (probe.opened) {
+            finding.state = probe.answered ? PortState::BoardAnswers : PortState::NoBoard;
+        } else {
+            switch (probe.openError.kind) {
+            case PortOpenError::Kind::NoPermission:
+                finding.state = PortState::NoPermission;
+                break;
+            case PortOpenError::Kind::Busy:
+                finding.state = PortState::Busy;
+                finding.holders = inspector.holders(path, finding.everyProcessSeen);
+                break;
+            case PortOpenError::Kind::NotFound:
+                finding.state = PortState::Vanished;
+                break;
+            case PortOpenError::Kind::None:
+            case PortOpenError::Kind::Other:
+                finding.state = PortState::CannotOpen;
+                break;
+            }
+        }
+        report.ports.push_back(std::move(finding));
+    }
+    return report;
+}
+
+std::string formatPortCheck(const PortCheckReport& report)
+{
+    std::string text = report.portsVariable
+                           ? "Serial ports searched for the programming board (PAGER_PROGRAMMER_PORTS="
+                                 + *report.portsVariable + "):\n"
+                           : "Serial ports searched for the programming board:\n";
+    if (report.ports.empty())
+        text += "  none: the system lists no serial port (is the board plugged in?)\n";
+    const PortFinding* board = nullptr;
+    for (const PortFinding& finding : report.ports) {
+        text += "\n" + finding.path + " - " + identityText(finding.identity) + "\n";
+        text += "  " + stateText(finding) + "\n";
+        if (!board && finding.state == PortState::BoardAnswers)
+            board = &finding;
+    }
+    text += board ? "\nThe programming board is on " + board->path + ".\n"
+                  : "\nNo programming board answers on any port.\n";
+    return text;
+}
+
+std::string noPermissionAdvice(const std::vector<std::string>& ports, const std::string& group,
+                               GroupMembership membership)
+{
+    const std::string what = "No permission to open " + joined(ports);
+    if (group.empty())
+        return what + ": ask for read and write access to it.";
+    switch (membership) {
+    case GroupMembership::Member:
+        return what + ", although you are in its group " + group
+               + ": the device does not let its group read and write it.";
+    case GroupMembership::NeedsNewLogin:
+        return what + ": you were added to its group " + group
+               + " after this login began; log out and in again (a new group counts only from a new login).";
+    case GroupMembership::NotMember:
+    case GroupMembership::Unknown:
+        break;
+    }
+    return what + ": it belongs to the group " + group + ". Join it with \"sudo usermod -aG " + group
+           + " $USER\", then log out and in again (a new group counts only from a new login).";
+}
+
+} // namespace pager

@@ -1,0 +1,413 @@
+// pagerctl as a script meets it: the built program run as a process against
+// simulated boards on pseudo-terminals, found through PAGER_PROGRAMMER_PORTS
+// or named with --port.
+#include "link/LinkTestSupport.h"
+
+#include "codecs/Identity.h"
+#include "codecs/Phrases.h"
+#include "core/BandPreset.h"
+#include "core/DefaultImage.h"
+#include "files/TableFileStore.h"
+#include "operations/BandSettings.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <fstream>
+#include <iterator>
+
+namespace pager {
+namespace {
+
+using namespace pager::testing;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+// The image of a pager as the window leaves it after start-up: the default
+// image on 153.000 MHz in 137-175MHz, with a valid serial-number area and the
+// bytes a write clears already clear, so that writing it back changes nothing.
+EepromImage::Bytes tunedImage()
+{
+    AppState state(LinkKind::Usb);
+    state.image = DefaultImage();
+    SpacingDisplay display;
+    applyBandPreset(state, kStartBand, 0, display);
+    for (const int address : {62, 63, 110, 111})
+        state.image.setCell(address, 0);
+    const std::string serial = "ZO2024000001";
+    for (std::size_t i = 0; i < serial.size(); ++i)
+        state.image.setCell(kSerialAddress + static_cast<int>(i), static_cast<unsigned char>(serial[i]));
+    stampSerialChecksum(state.image);
+    return state.image.bytes();
+}
+
+std::vector<Byte> fileBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+class PagerCtlTest : public ::testing::Test {
+protected:
+    // Runs pagerctl with `args`; the port list is `ports` (paths joined by ":").
+    Outcome pagerctl(const QStringList& args, const std::string& input = {})
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(SystemPortList::kEnvironmentVariable, QString::fromStdString(ports));
+        process.setProcessEnvironment(environment);
+        process.start(PAGERCTL_PROGRAM, args);
+        EXPECT_TRUE(process.waitForStarted());
+        process.write(input.data(), static_cast<qint64>(input.size()));
+        process.closeWriteChannel();
+        EXPECT_TRUE(process.waitForFinished(120000));
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
+    }
+
+    BoardSimulator& addBoard(const std::string& name, const EepromImage::Bytes& memory)
+    {
+        BoardSimulator& board = bench.add(name, [&](BoardSimSettings& s) { s.memory = memory; });
+        ports = board.linkPath();
+        return board;
+    }
+
+    // A table file of `image` in the band 137-175MHz.
+    QString table(const std::string& name, const EepromImage::Bytes& image)
+    {
+        const std::string path = bench.path(name);
+        EXPECT_FALSE(saveTableFile(path, image, kStartBand, 1).has_value());
+        return QString::fromStdString(path);
+    }
+    QString path(const std::string& name) const { return QString::fromStdString(bench.path(name)); }
+
+    BoardBench bench;
+    std::string ports = "/nonexistent-port-list";
+};
+
+TEST_F(PagerCtlTest, ReadsThePagerIntoATableFileAndRawImageThatVerifyAndWriteBackByteForByte)
+{
+    const EepromImage::Bytes memory = tunedImage();
+    BoardSimulator& board = addBoard("board", memory);
+
+    const Outcome read = pagerctl({"read", "-o", path("pager.tbl")});
+    ASSERT_EQ(read.code, 0) << read.err;
+    EXPECT_THAT(read.out, IsEmpty());
+    EXPECT_THAT(read.err, HasSubstr("Read success!"));
+    const std::vector<Byte> saved = fileBytes(bench.path("pager.tbl"));
+    ASSERT_EQ(saved.size(), 258u);
+    EXPECT_TRUE(std::equal(saved.begin(), saved.begin() + 256, memory.begin()));
+    EXPECT_EQ(saved[256], kStartBand); // the band recognised from the image
+    EXPECT_EQ(saved[257], 1);
+
+    ASSERT_EQ(pagerctl({"--quiet", "read", "--raw", "-o", path("pager.bin")}).code, 0);
+    const std::vector<Byte> raw = fileBytes(bench.path("pager.bin"));
+    EXPECT_TRUE(std::equal(raw.begin(), raw.end(), memory.begin(), memory.end()));
+
+    EXPECT_EQ(pagerctl({"verify", path("pager.tbl")}).code, 0);
+    const Outcome write = pagerctl({"write", path("pager.tbl")});
+    EXPECT_EQ(write.code, 0) << write.err;
+    EXPECT_THAT(write.err, HasSubstr("Verify Success!"));
+    EXPECT_EQ(board.memory(), memory);
+}
+
+TEST_F(PagerCtlTest, WritesAndVerifiesKeepingThePagersSerialNumber)
+{
+    BoardSimulator& board = addBoard("board", tunedImage());
+    EepromImage image(tunedImage());
+    setCapcodeValue(image, 0, 1765432);
+    enterPhrase(image, 2, "HELL0");
+    for (const int address : {120, 121, 122})
+        image.setCell(address, 'X'); // the file's serial area, not valid
+    const QString file = table("new.tbl", image.bytes());
+
+    const Outcome write = pagerctl({"write", file});
+
+    ASSERT_EQ(write.code, 0) << write.err;
+    const EepromImage pager(board.memory());
+    EXPECT_EQ(capcodeValue(pager, 0), 1765432u);
+    EXPECT_EQ(phraseText(pager, 2), "HELL0");
+    EXPECT_EQ(serialText(pager), "ZO2024000001");
+}
+
+TEST_F(PagerCtlTest, WritesAKeyedInSerialNumber)
+{
+    BoardSimulator& board = addBoard("board", tunedImage());
+
+    const Outcome write = pagerctl({"write", table("f.tbl", tunedImage()), "--serial", "SCAN0000042"});
+
+    ASSERT_EQ(write.code, 0) << write.err;
+    EXPECT_EQ(serialText(EepromImage(board.memory())), "SCAN0000042 ");
+    EXPECT_EQ(pagerctl({"write", table("g.tbl", tunedImage()), "--serial", "SHORT"}).code, 3);
+}
+
+TEST_F(PagerCtlTest, VerifyListsEveryDifferingFieldWithItsPage)
+{
+    addBoard("board", tunedImage());
+    EepromImage image(tunedImage());
+    setCapcodeValue(image, 1, 1234568);
+    enterPhrase(image, 0, "HELL0");
+    image.setCell(101, 0x57);
+
+    const Outcome verify = pagerctl({"verify", table("f.tbl", image.bytes())});
+
+    EXPECT_EQ(verify.code, 1);
+    EXPECT_THAT(verify.err, HasSubstr("Verify Error!"));
+    EXPECT_EQ(verify.out, "[Code and Features] 2nd capcode: image 1234568, pager 1234567\n"
+                          "[Alert and Phase] Phrase 71: image \"HELL0\", pager \"\"\n"
+                          "[no page] Firmware version (address 101): image 57, pager 56\n");
+}
+
+TEST_F(PagerCtlTest, ASeriesOfThreePagersRaisesTheCapcodesAfterEach)
+{
+    BoardSimulator& board = addBoard("board", tunedImage());
+    EepromImage image(tunedImage());
+    setCapcodeValue(image, 0, 1000);
+    setCapcodeValue(image, 1, 5000);
+
+    const Outcome series = pagerctl({"write", table("f.tbl", image.bytes()), "--series", "both", "--count", "3"});
+
+    ASSERT_EQ(series.code, 0) << series.err;
+    EXPECT_EQ(series.out, "pager 1: 1st capcode 0001000, 2nd capcode 0005000\n"
+                          "pager 2: 1st capcode 0001001, 2nd capcode 0005001\n"
+                          "pager 3: 1st capcode 0001002, 2nd capcode 0005002\n");
+    EXPECT_EQ(capcodeValue(EepromImage(board.memory()), 0), 1002u);
+    int writes = 0;
+    for (const SimRequest& request : board.requests())
+        writes += request.kind == SimRequest::Write ? 1 : 0;
+    EXPECT_EQ(writes, 6);
+}
+
+TEST_F(PagerCtlTest, ASeriesWaitsForEnterBeforeEachNextPager)
+{
+    addBoard("board", tunedImage());
+    const Outcome series = pagerctl({"write", table("f.tbl", tunedImage()), "--series", "2"}, "\n");
+
+    ASSERT_EQ(series.code, 0) << series.err;
+    EXPECT_EQ(series.out, "pager 1: 1st capcode 1234567, 2nd capcode 1234567\n"
+                          "pager 2: 1st capcode 1234567, 2nd capcode 1234568\n");
+    EXPECT_THAT(series.err, HasSubstr("Place pager 2 on the board and press Enter"));
+}
+
+TEST_F(PagerCtlTest, ASeriesStopsWithTheLimitMessageAtTheLargestCapcode)
+{
+    addBoard("board", tunedImage());
+    EepromImage image(tunedImage());
+    setCapcodeValue(image, 0, 2097150);
+
+    const Outcome series = pagerctl({"write", table("f.tbl", image.bytes()), "--series", "1", "--count", "5"});
+
+    EXPECT_EQ(series.code, 3);
+    EXPECT_EQ(series.out, "pager 1: 1st capcode 2097150, 2nd capcode 1234567\n"
+                          "pager 2: 1st capcode 2097151, 2nd capcode 1234567\n");
+    EXPECT_THAT(series.err, HasSubstr("Capcode 1 > 2097151 so can not be increase!"));
+}
+
+struct LinkFailureCase {
+    const char* name;
+    std::function<void(BoardSimSettings&)> board;
+    bool givePort; // --port instead of the search
+    QStringList command;
+    std::string message;
+};
+
+class PagerCtlLinkFailureTest : public PagerCtlTest, public ::testing::WithParamInterface<LinkFailureCase> {};
+
+TEST_P(PagerCtlLinkFailureTest, EndsWithExitCode2AndTheLinksMessage)
+{
+    const LinkFailureCase& c = GetParam();
+    BoardSimulator& board = bench.add("board", [&](BoardSimSettings& s) {
+        s.memory = tunedImage();
+        c.board(s);
+    });
+    ports = board.linkPath();
+    QStringList args = c.command;
+    for (QString& arg : args)
+        arg.replace("DIR/", path("") + "/");
+    if (c.givePort)
+        args.prepend(QString::fromStdString("--port=" + board.linkPath()));
+    table("f.tbl", tunedImage());
+
+    const Outcome run = pagerctl(args);
+
+    EXPECT_EQ(run.code, 2) << run.err;
+    EXPECT_THAT(run.err, HasSubstr(c.message));
+    EXPECT_FALSE(QFile::exists(path("out.tbl")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PagerCtlLinkFailureTest,
+    ::testing::Values(
+        LinkFailureCase{"NoBoard", [](BoardSimSettings& s) { s.silent = true; }, false, {"read", "-o", "DIR/out.tbl"},
+                        "The Programmed Board is not responding!"},
+        LinkFailureCase{"LateReply", [](BoardSimSettings& s) { s.replyDelay = std::chrono::milliseconds(2500); },
+                        true, {"read", "-o", "DIR/out.tbl"}, "Read Time Out!"},
+        LinkFailureCase{"BadSum", [](BoardSimSettings& s) { s.badSum = true; }, true,
+                        {"read", "-o", "DIR/out.tbl"}, "Read error!"},
+        LinkFailureCase{"OtherModel", [](BoardSimSettings& s) { s.memory[96] = 'X'; }, false,
+                        {"read", "-o", "DIR/out.tbl"}, "This pager is not TQM07 !"},
+        LinkFailureCase{"BoardLostDuringAWrite", [](BoardSimSettings& s) { s.unplugAfter = 2; }, true,
+                        {"write", "DIR/f.tbl"}, "Write error!"},
+        LinkFailureCase{"NoSuchPort", [](BoardSimSettings&) {}, false,
+                        {"--port", "DIR/nothing", "verify", "DIR/f.tbl"}, "nothing: no such port"}),
+    [](const ::testing::TestParamInfo<LinkFailureCase>& test) { return std::string(test.param.name); });
+
+TEST_F(PagerCtlTest, AQuietFailureStillSaysWhy)
+{
+    addBoard("board", tunedImage());
+    const Outcome run = pagerctl({"--quiet", "--port", QString::fromStdString(ports), "read", "-o", path("a")});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_THAT(run.err, IsEmpty());
+
+    ports = "/nonexistent-port-list";
+    const Outcome failed = pagerctl({"--quiet", "read", "-o", path("b")});
+    EXPECT_EQ(failed.code, 2);
+    EXPECT_THAT(failed.err, HasSubstr("The Programmed Board is not responding!"));
+}
+
+TEST_F(PagerCtlTest, SetRefusesAFrequencyOutsideTheBandWithTheWindowsTextAndKeepsTheFile)
+{
+    const QString file = table("f.tbl", tunedImage());
+    const std::vector<Byte> before = fileBytes(file.toStdString());
+
+    const Outcome run = pagerctl({"set", file, "capcode1=1234", "frequency=15300000", "frequency=18000000"});
+
+    EXPECT_EQ(run.code, 3);
+    EXPECT_THAT(run.err, HasSubstr("frequency=18000000: Frequency setting error(13700000 < = Frequency < =17500000 )"));
+    EXPECT_EQ(fileBytes(file.toStdString()), before);
+}
+
+TEST_F(PagerCtlTest, SetChangesFieldsThatShowReadsBackAsJson)
+{
+    const QString file = table("f.tbl", tunedImage());
+    ASSERT_EQ(pagerctl({"set", file, "capcode1=1234", "phrase71=hello", "language=Spanish", "band=400-499MHz",
+                        "frequency=45401000"})
+                  .code,
+              0);
+
+    const Outcome show = pagerctl({"show", "--json", file});
+
+    ASSERT_EQ(show.code, 0) << show.err;
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(show.out), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << show.out;
+    const QJsonObject root = document.object();
+    EXPECT_EQ(root["band"].toInt(), 2);
+    EXPECT_EQ(root["pllMultiplier"].toInt(), 3);
+    std::map<QString, QString> values;
+    for (const QJsonValue& field : root["fields"].toArray())
+        values[field["key"].toString()] = field["value"].toString();
+    EXPECT_EQ(values["capcode1"], "0001234");
+    EXPECT_EQ(values["phrase71"], "HELL0");
+    EXPECT_EQ(values["language"], "Spanish");
+    EXPECT_EQ(values["frequency"], "45401000");
+    EXPECT_EQ(values["spacing"], "10KHz");
+    EXPECT_EQ(root["image"].toString().size(), 512);
+    EXPECT_THAT(pagerctl({"show", file}).out,
+                HasSubstr("[Code and Features] Frequency Of Pager (frequency): 45401000\n"));
+}
+
+TEST_F(PagerCtlTest, DiffListsTheFieldsThatDifferBetweenFilesAndThePager)
+{
+    addBoard("board", tunedImage());
+    EepromImage changed(tunedImage());
+    setCapcodeValue(changed, 3, 42);
+    const QString a = table("a.tbl", tunedImage());
+    const QString b = table("b.tbl", changed.bytes());
+
+    const Outcome files = pagerctl({"diff", a, b});
+    EXPECT_EQ(files.code, 1);
+    EXPECT_EQ(files.out, "[Code and Features] 4th capcode: A 1234567, B 0000042\n");
+
+    const Outcome withPager = pagerctl({"diff", "-", b});
+    EXPECT_EQ(withPager.code, 1) << withPager.err;
+    EXPECT_EQ(withPager.out, "[Code and Features] 4th capcode: pager 1234567, B 0000042\n");
+
+    const Outcome same = pagerctl({"diff", a, "-"});
+    EXPECT_EQ(same.code, 0) << same.err;
+    EXPECT_THAT(same.out, IsEmpty());
+}
+
+TEST_F(PagerCtlTest, PortsListsEachPortAndSaysWhereTheBoardIs)
+{
+    BoardSimulator& quiet = bench.add("quiet", [](BoardSimSettings& s) { s.silent = true; });
+    BoardSimulator& board = bench.add("board");
+    ports = quiet.linkPath() + ":" + bench.path("gone") + ":" + board.linkPath();
+
+    const Outcome found = pagerctl({"ports"});
+    EXPECT_EQ(found.code, 0);
+    EXPECT_THAT(found.out, HasSubstr(quiet.linkPath() + " - no description\n  Opens, but no programming board answers."));
+    EXPECT_THAT(found.out, HasSubstr(bench.path("gone") + " - no description\n  Vanished"));
+    EXPECT_THAT(found.out, HasSubstr("The programming board is on " + board.linkPath() + "."));
+
+    ports = quiet.linkPath();
+    EXPECT_EQ(pagerctl({"ports"}).code, 2);
+}
+
+TEST_F(PagerCtlTest, ABadFileIsBadInput)
+{
+    EepromImage other(tunedImage());
+    other.setCell(96, 'X');
+    const QString foreign = table("other.tbl", other.bytes());
+
+    const Outcome wrongModel = pagerctl({"show", foreign});
+    EXPECT_EQ(wrongModel.code, 3);
+    EXPECT_THAT(wrongModel.err,
+                HasSubstr("The [" + foreign.toStdString() + "] is not correct format, the file will discard !"));
+
+    const Outcome missing = pagerctl({"set", path("missing.tbl"), "capcode1=1"});
+    EXPECT_EQ(missing.code, 3);
+    EXPECT_THAT(missing.err, HasSubstr("could not be opened"));
+}
+
+class PagerCtlUsageTest : public PagerCtlTest, public ::testing::WithParamInterface<QStringList> {};
+
+TEST_P(PagerCtlUsageTest, GivesExitCode4)
+{
+    table("f.tbl", tunedImage());
+    QStringList args = GetParam();
+    for (QString& arg : args)
+        arg.replace("DIR/", path("") + "/");
+    const Outcome run = pagerctl(args);
+    EXPECT_EQ(run.code, 4) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("pagerctl"));
+    EXPECT_THAT(run.out, IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PagerCtlUsageTest,
+                         ::testing::Values(QStringList{}, QStringList{"frob"}, QStringList{"read"},
+                                           QStringList{"read", "-o"}, QStringList{"read", "-o", "x", "--json"},
+                                           QStringList{"write"}, QStringList{"show", "DIR/f.tbl", "DIR/f.tbl"},
+                                           QStringList{"write", "DIR/f.tbl", "--count", "3"},
+                                           QStringList{"write", "DIR/f.tbl", "--series", "3"},
+                                           QStringList{"write", "DIR/f.tbl", "--series", "1", "--count", "0"},
+                                           QStringList{"set", "DIR/f.tbl"},
+                                           QStringList{"set", "DIR/f.tbl", "capcode1"},
+                                           QStringList{"diff", "-", "-"}, QStringList{"--bogus", "ports"}));
+
+TEST_F(PagerCtlTest, HelpAndVersionGoToStandardOutput)
+{
+    const Outcome help = pagerctl({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_THAT(help.out, HasSubstr("Exit codes:\n  0  success\n"));
+    const Outcome setHelp = pagerctl({"set", "--help"});
+    EXPECT_EQ(setHelp.code, 0);
+    EXPECT_THAT(setHelp.out, HasSubstr("phrase71"));
+    EXPECT_THAT(pagerctl({"--version"}).out, HasSubstr("pagerctl "));
+}
+
+} // namespace
+} // namespace pager
