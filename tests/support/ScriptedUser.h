@@ -3,6 +3,7 @@
 #include "core/UserPrompts.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@ namespace pager::testing {
 
 // A user who answers message boxes from a script and records every text shown.
 // Questions take the next scripted answer; with none left they answer OK/Yes.
+// A test that must act while a message is up (the moment a real user would
+// read it) sets a hook that runs after each text is recorded.
 class ScriptedUser : public UserPrompts {
 public:
     struct Shown {
@@ -19,9 +22,10 @@ public:
     };
 
     void answerNext(bool answer) { m_answers.push_back(answer); }
+    void onShown(std::function<void(const Shown&)> hook) { m_hook = std::move(hook); }
 
-    void warning(const std::string& text) override { m_shown.push_back({Shown::Warning, text}); }
-    void information(const std::string& text) override { m_shown.push_back({Shown::Information, text}); }
+    void warning(const std::string& text) override { record({Shown::Warning, text}); }
+    void information(const std::string& text) override { record({Shown::Information, text}); }
     bool okCancel(const std::string& text) override { return ask(Shown::OkCancel, text); }
     bool yesNo(const std::string& text) override { return ask(Shown::YesNo, text); }
 
@@ -36,9 +40,16 @@ public:
     void clear() { m_shown.clear(); }
 
 private:
+    void record(Shown shown)
+    {
+        m_shown.push_back(shown);
+        if (m_hook)
+            m_hook(shown);
+    }
+
     bool ask(Shown::Kind kind, const std::string& text)
     {
-        m_shown.push_back({kind, text});
+        record({kind, text});
         if (m_answers.empty())
             return true;
         const bool answer = m_answers.front();
@@ -48,6 +59,7 @@ private:
 
     std::vector<Shown> m_shown;
     std::deque<bool> m_answers;
+    std::function<void(const Shown&)> m_hook;
 };
 
 } // namespace pager::testing
