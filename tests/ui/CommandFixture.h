@@ -50,6 +50,11 @@ inline constexpr char kStatusReading[] = "Reading Now.......";
 inline constexpr char kStatusWriting[] = "Writing Now.......";
 inline constexpr char kStatusVerifying[] = "Verifying Now.....";
 
+inline void PrintTo(const ScriptedUser::Shown& s, std::ostream* os)
+{
+    *os << (s.kind == ScriptedUser::Shown::Warning ? "warning \"" : "message \"") << s.text << '"';
+}
+
 using Memory = EepromImage::Bytes;
 using Adjust = std::function<void(BoardSimSettings&)>;
 
