@@ -230,6 +230,9 @@ protected:
         QTest::keyClick(target, Qt::Key_Return);
     }
 
+    // Timer2's tick: the keys typed so far no longer count towards a scanned serial number.
+    void emptyKeyBuffer() { QMetaObject::invokeMethod(&window().timer2(), "timeout"); }
+
     void selectWriteMode() { w().WriteOpt->click(); }
     void selectModifyMode() { w().ModifyOpt->click(); }
 
