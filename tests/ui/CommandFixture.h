@@ -174,13 +174,19 @@ protected:
         tick();
     }
 
-    // Starts the program (one board search) and runs the monitor's first tick.
-    void startProgrammer()
+    // Starts the program: one board search, the window shown and active.
+    void launchProgrammer()
     {
         m_programmer = std::make_unique<Programmer>(LinkKind::Usb, &user);
         m_programmer->start();
         window().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    }
+
+    // Starts the program and runs the monitor's first tick.
+    void startProgrammer()
+    {
+        launchProgrammer();
         tick();
     }
 
