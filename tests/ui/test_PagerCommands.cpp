@@ -8,6 +8,8 @@
 
 #include <QPalette>
 
+#include <map>
+
 using namespace pager;
 using namespace pager::testing;
 
@@ -91,12 +93,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandRun, ::testing::Values(
 
 // --- The progress window ---------------------------------------------------------
 
+// One stage of a command as the progress window shows it.
+struct Stage {
+    const char* status;
+    int maximum;
+    ProgressColour fill;
+};
+
 struct ProgressCase {
     const char* name;
     Qt::Key key;
-    std::vector<ProgressSnapshot> stages; // positions left out
-    const char* lastStatus;               // shown when the result comes up
-    int lastMaximum;
+    std::vector<Stage> stages;
 };
 
 void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.name; }
@@ -113,32 +120,27 @@ TEST_P(ProgressWindowView, ShowsEachStageAndClampsTheBar)
 
     press(c.key);
 
-    std::vector<ProgressSnapshot> expected = c.stages;
-    for (ProgressSnapshot& stage : expected)
-        if (stage.fill == QColor(Qt::blue))
-            stage.fill = highlightColour(); // stands for the system's highlight colour
+    // Form2 opens with an empty status line, maximum 256 and a purple bar.
+    std::vector<ProgressSnapshot> expected{{"", 256, 0, 0, kPurple}};
+    for (const Stage& stage : c.stages)
+        expected.push_back({stage.status, stage.maximum, 0, 0,
+                            stage.fill == ProgressColour::Purple ? kPurple : highlightColour()});
     EXPECT_EQ(progress.stages(), expected);
     for (const ProgressSnapshot& s : progress.snapshots())
         EXPECT_EQ(s.value, std::min(s.requested, s.maximum)) << "a position past the maximum shows a full bar";
     ASSERT_FALSE(progress.snapshots().empty());
     const ProgressSnapshot& last = progress.snapshots().back();
-    EXPECT_EQ(last.status, c.lastStatus);
+    EXPECT_EQ(last.status, c.stages.back().status);
     EXPECT_EQ(last.requested, 256);
-    EXPECT_EQ(last.value, c.lastMaximum);
+    EXPECT_EQ(last.value, c.stages.back().maximum);
     EXPECT_EQ(progress.current(), nullptr);
 }
 
-// Form2 opens with an empty status line, maximum 256 and a purple bar.
-const ProgressSnapshot kOpened{"", 256, 0, 0, kPurple};
-
 INSTANTIATE_TEST_SUITE_P(Cases, ProgressWindowView, ::testing::Values(
-    ProgressCase{"Read", Qt::Key_F3, {kOpened, {kStatusReading, 247, 0, 0, kPurple}}, kStatusReading, 247},
-    ProgressCase{"Write",
-                 Qt::Key_F4,
-                 {kOpened, {kStatusWriting, 239, 0, 0, QColor(Qt::blue)}, {kStatusVerifying, 239, 0, 0, kPurple}},
-                 kStatusVerifying,
-                 239},
-    ProgressCase{"Verify", Qt::Key_F9, {kOpened, {kStatusVerifying, 239, 0, 0, kPurple}}, kStatusVerifying, 239}),
+    ProgressCase{"Read", Qt::Key_F3, {{kStatusReading, 247, ProgressColour::Purple}}},
+    ProgressCase{"Write", Qt::Key_F4,
+                 {{kStatusWriting, 239, ProgressColour::Highlight}, {kStatusVerifying, 239, ProgressColour::Purple}}},
+    ProgressCase{"Verify", Qt::Key_F9, {{kStatusVerifying, 239, ProgressColour::Purple}}}),
     [](const ::testing::TestParamInfo<ProgressCase>& param) { return std::string(param.param.name); });
 
 // --- The band a read recognises ------------------------------------------------
