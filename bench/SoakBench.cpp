@@ -10,9 +10,10 @@
 // monitor's tick finds it, as in the window program. Those cycles are
 // expected to fail with "Write error!"; any other failure is a fault.
 //
-// Usage: soak-bench [cycles]   (default 100, about a second per cycle: the
-// protocol waits 300 ms before each of the three block reads of a cycle; 1000
-// cycles take about 17 minutes).
+// Usage: soak-bench [cycles]   (default 100, which ./scripts/bench runs in
+// about a minute and a half: a cycle takes 0.95 s, mostly the 300 ms the
+// protocol waits before each of its three block reads; 1000 cycles take
+// about 16 minutes).
 #include "board_sim/BoardSimulator.h"
 #include "codecs/Identity.h"
 #include "core/AppState.h"
