@@ -168,12 +168,11 @@ Form1::Form1(AppState& state, UserPrompts& user, QWidget* parent)
     wireFileAndHelpMenus();
 
     m_w.picTabBack->setMouseTracking(true);
-    m_w.picTabBack->installEventFilter(this);
-    // Menu shortcuts act before the focused box sees the key (Ctrl+A, Ctrl+X).
-    for (QWidget* control : m_w.controls)
-        if (qobject_cast<QLineEdit*>(control))
-            control->installEventFilter(this);
-    // Key preview: the window sees every key typed in its controls first.
+    // One filter on the whole application: the key preview (the window sees
+    // every key typed in its controls first), menu shortcuts before the
+    // focused box sees the key (Ctrl+A, Ctrl+X), and the background's mouse
+    // moves and resizes. Installed once only, so that each event passes it
+    // once: a key previewed twice would go into the serial buffer twice.
     QCoreApplication::instance()->installEventFilter(this);
 }
 

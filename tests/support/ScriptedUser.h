@@ -3,6 +3,7 @@
 #include "core/UserPrompts.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@ namespace pager::testing {
 
 // A user who answers message boxes from a script and records every text shown.
 // Questions take the next scripted answer; with none left they answer OK/Yes.
+// A test that must act while a message is up (the moment a real user would
+// read it) sets a hook that runs after each text is recorded.
 class ScriptedUser : public UserPrompts {
 public:
     struct Shown {
@@ -19,13 +22,14 @@ public:
     };
 
     void answerNext(bool answer) { m_answers.push_back(answer); }
+    void onShown(std::function<void(const Shown&)> hook) { m_hook = std::move(hook); }
 
-    void warning(const std::string& text) override { m_shown.push_back({Shown::Warning, text}); }
-    void information(const std::string& text) override { m_shown.push_back({Shown::Information, text}); }
+    void warning(const std::string& text) override { record({Shown::Warning, text}); }
+    void information(const std::string& text) override { record({Shown::Information, text}); }
     void informationWithDetails(const std::string& text, const std::string& details) override
     {
-        m_shown.push_back({Shown::Information, text});
         m_details.push_back(details);
+        record({Shown::Information, text});
     }
     // The details parts shown, in order.
     const std::vector<std::string>& details() const { return m_details; }
@@ -43,9 +47,16 @@ public:
     void clear() { m_shown.clear(); }
 
 private:
+    void record(Shown shown)
+    {
+        m_shown.push_back(shown);
+        if (m_hook)
+            m_hook(shown);
+    }
+
     bool ask(Shown::Kind kind, const std::string& text)
     {
-        m_shown.push_back({kind, text});
+        record({kind, text});
         if (m_answers.empty())
             return true;
         const bool answer = m_answers.front();
@@ -56,6 +67,7 @@ private:
     std::vector<Shown> m_shown;
     std::vector<std::string> m_details;
     std::deque<bool> m_answers;
+    std::function<void(const Shown&)> m_hook;
 };
 
 } // namespace pager::testing

@@ -1,0 +1,177 @@
+// Failed commands through the real window, the real serial port and a
+// simulated board: the message, what the board received, the image and the
+// editors afterwards, the status line and the Pager menu, and that the next
+// command works without restarting the program.
+#include "CommandFixture.h"
+
+#include "support/ImageChecks.h"
+
+using namespace pager;
+using namespace pager::testing;
+using Shown = ScriptedUser::Shown;
+using std::chrono::milliseconds;
+
+namespace {
+
+enum class Start {
+    Read,             // F3
+    Write,            // F4 in Write Mode
+    Verify,           // F9
+    ScannedSerial,    // twelve characters and Enter in Write Mode
+    ScannedNoBoard,   // the same after the board was pulled out and the monitor saw it
+};
+
+// What undoes the fault before the next command.
+enum class Recovery {
+    LateReplyIn,      // the late reply has come in; the board answers in time again
+    GoodSums,         // the board's sums are right again
+    Tqm07Pager,       // a TQM07 pager is put on the board
+    Replugged,        // the board is plugged in again and the monitor finds it
+    None,
+};
+
+// What a failed command may have changed in the image.
+enum class ImageAfter {
+    Unchanged,
+    WritePreparation, // 62, 63, 110, 111 and the serial-number area, as a write prepares them
+};
+
+struct FailureCase {
+    const char* name;
+    Memory pager;
+    Adjust fault;
+    Start start;
+    Shown message;
+    std::vector<SimRequest> requests;
+    ImageAfter imageAfter;
+    bool boardLost;
+    Recovery recovery;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+// The editors a read would change.
+struct EditorTexts {
+    QString band, frequency, mutl, capcode1, serial;
+    friend bool operator==(const EditorTexts&, const EditorTexts&) = default;
+};
+
+class FailedCommand : public CommandFixture, public ::testing::WithParamInterface<FailureCase> {
+protected:
+    EditorTexts editors()
+    {
+        return {w().cboDefault->currentText(), w().txtFreq->text(), w().lblMUTL->text(), w().txtAddr[0]->text(),
+                w().textSN->text()};
+    }
+
+    void start(Start how)
+    {
+        switch (how) {
+        case Start::Read: press(Qt::Key_F3); break;
+        case Start::Write: press(Qt::Key_F4); break;
+        case Start::Verify: press(Qt::Key_F9); break;
+        case Start::ScannedNoBoard:
+            pullOut();
+            tick();
+            ASSERT_EQ(statusText(), kDisconnected);
+            [[fallthrough]];
+        case Start::ScannedSerial:
+            w().picTabBack->setFocus(Qt::MouseFocusReason);
+            scan("ZK2024000021");
+            break;
+        }
+    }
+
+    void recover(Recovery recovery)
+    {
+        switch (recovery) {
+        case Recovery::LateReplyIn:
+            letLateRepliesArrive();
+            board->setReplyDelay(milliseconds(0));
+            break;
+        case Recovery::GoodSums: board->setBadSum(false); break;
+        case Recovery::Tqm07Pager: changePager(tqm07Pager()); break;
+        case Recovery::Replugged: replug(tqm07Pager()); break;
+        case Recovery::None: break;
+        }
+    }
+};
+
+TEST_P(FailedCommand, IsReportedAndTheNextCommandWorks)
+{
+    const FailureCase& c = GetParam();
+    startWithBoard(tqm07Pager());
+    changePager(c.pager, c.fault); // the faulty pager or board takes the found board's place
+    markRequests();
+    if (c.start == Start::Write || c.start == Start::ScannedSerial || c.start == Start::ScannedNoBoard)
+        selectWriteMode();
+    const EepromImage imageBefore = image();
+    const EditorTexts editorsBefore = editors();
+
+    start(c.start);
+
+    EXPECT_EQ(user.shown(), std::vector<Shown>{c.message});
+    EXPECT_EQ(requestsSinceMark(), c.requests);
+    EXPECT_EQ(progress.current(), nullptr);
+    EXPECT_TRUE(monitorRunning());
+    if (c.imageAfter == ImageAfter::Unchanged) {
+        EXPECT_EQ(image(), imageBefore) << "a failed read never changes the image";
+        EXPECT_EQ(editors(), editorsBefore);
+    } else {
+        EXPECT_TRUE(onlyCellsChanged(imageBefore, image(), [](int a) {
+            return a == 62 || a == 63 || a == 110 || a == 111 || (a >= 120 && a <= 133);
+        }));
+    }
+    if (c.boardLost) {
+        EXPECT_EQ(statusText(), kDisconnected);
+        EXPECT_EQ(statusColour(), QColor(255, 0, 0));
+        EXPECT_FALSE(pagerMenuEnabled());
+        user.clear();
+        press(Qt::Key_F3);
+        EXPECT_EQ(progress.windowsShown(), 1) << "the Pager menu's keys do nothing while it is disabled";
+    } else {
+        EXPECT_EQ(statusText(), kConnected);
+        EXPECT_TRUE(pagerMenuEnabled());
+    }
+
+    recover(c.recovery);
+    user.clear();
+    markRequests();
+    press(Qt::Key_F3);
+    EXPECT_EQ(user.texts(), std::vector<std::string>{kReadSuccess}) << "the next command works";
+    EXPECT_EQ(requestsSinceMark(), kReadRequests);
+    EXPECT_EQ(image().bytes(), board->memory());
+    EXPECT_EQ(statusText(), kConnected);
+}
+
+void late(BoardSimSettings& s) { s.replyDelay = milliseconds(2500); }
+void badSum(BoardSimSettings& s) { s.badSum = true; }
+void pulledOutAfterTwoFrames(BoardSimSettings& s) { s.unplugAfter = 2; }
+
+const Shown kReadTimeOut{Shown::Information, "Read Time Out!"};
+const Shown kReadError{Shown::Information, "Read error!"};
+const Shown kWriteError{Shown::Information, "Write error!"};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailedCommand, ::testing::Values(
+    FailureCase{"ReadReplyLate", tqm07Pager(), late, Start::Read, kReadTimeOut, {readOf(96, 10)},
+                ImageAfter::Unchanged, false, Recovery::LateReplyIn},
+    FailureCase{"ReadReplyWithBadSum", tqm07Pager(), badSum, Start::Read, kReadError, {readOf(96, 10)},
+                ImageAfter::Unchanged, false, Recovery::GoodSums},
+    FailureCase{"ReadOfAnotherModel", otherModelPager(), {}, Start::Read, {Shown::Warning, "This pager is not TQM07 !"},
+                {readOf(96, 10)}, ImageAfter::Unchanged, false, Recovery::Tqm07Pager},
+    FailureCase{"BoardPulledOutDuringRead", tqm07Pager(), pulledOutAfterTwoFrames, Start::Read, kReadError,
+                {readOf(96, 10), readOf(0, 128)}, ImageAfter::Unchanged, true, Recovery::Replugged},
+    // The verify is skipped: nothing is read back after the failed block.
+    FailureCase{"BoardPulledOutDuringWrite", tqm07Pager(), pulledOutAfterTwoFrames, Start::Write, kWriteError,
+                {readOf(120, 14), writeOf(0, 128)}, ImageAfter::WritePreparation, true, Recovery::Replugged},
+    FailureCase{"WriteAckLate", tqm07Pager(), late, Start::ScannedSerial, kWriteError, {writeOf(0, 128)},
+                ImageAfter::WritePreparation, false, Recovery::LateReplyIn},
+    FailureCase{"WriteAckWithBadSum", tqm07Pager(), badSum, Start::ScannedSerial, kWriteError, {writeOf(0, 128)},
+                ImageAfter::WritePreparation, false, Recovery::GoodSums},
+    FailureCase{"VerifyFindsADifference", tqm07Pager(), {}, Start::Verify, {Shown::Information, "Verify Error!"},
+                kVerifyRequests, ImageAfter::Unchanged, false, Recovery::None},
+    FailureCase{"SerialScannedWithoutBoard", tqm07Pager(), {}, Start::ScannedNoBoard, kWriteError, {},
+                ImageAfter::WritePreparation, true, Recovery::Replugged}),
+    [](const ::testing::TestParamInfo<FailureCase>& param) { return std::string(param.param.name); });
+
+} // namespace
