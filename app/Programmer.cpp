@@ -2,6 +2,7 @@
 
 #include "app/AccessCodeSettings.h"
 #include "app/LinkAssembly.h"
+#include "operations/ImageReport.h"
 #include "operations/PagerCommands.h"
 #include "app/TableFolder.h"
 #include "platform/QtMonitorTimer.h"
@@ -31,6 +32,11 @@ Programmer::Programmer(LinkKind kind, UserPrompts* user, ProgrammerOptions optio
 {
     m_screenPrompts.setParent(m_window.get());
     m_link->link().setEditorRefresh([window = m_window.get()] { window->init_ctl(); });
+    // "Verify Error!" lists in its details every setting that differs.
+    m_link->link().setMismatchReport([state = &m_state](const EepromImage& image, const EepromImage& pager) {
+        const ImageSettings written{image, state->band, state->pllMultiplier};
+        return differencesText(imageDifferences(written, recognisedSettings(pager, written)), "image", "pager");
+    });
     m_window->attachLink(&m_link->link(), [monitor = &m_link->monitor()] { monitor->tick(); });
     m_window->attachCommands(m_commands.get());
     m_window->attachAccessCode(*m_accessCode);

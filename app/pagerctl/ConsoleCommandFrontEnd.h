@@ -34,6 +34,7 @@ public:
     void selectBand(int) override {}
     void showFrequencyModification() override {}
     void refreshEditors() override {}
+    void showComparison(const EepromImage&, const EepromImage&) override {}
     void showSerialNumber(const std::string& serial) override;
     std::string capcodeText(int n) const override;
     void showCapcode(int n, const std::string& text) override;

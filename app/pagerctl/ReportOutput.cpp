@@ -43,13 +43,4 @@ std::string reportJson(const std::string& file, const ImageSettings& settings,
     return QJsonDocument(document).toJson(QJsonDocument::Indented).toStdString();
 }
 
-std::string differencesText(const std::vector<FieldDifference>& differences, const std::string& firstSide,
-                            const std::string& secondSide)
-{
-    std::string text;
-    for (const FieldDifference& difference : differences)
-        text += differenceLine(difference, firstSide, secondSide) + "\n";
-    return text;
-}
-
 } // namespace pager::ctl

@@ -15,8 +15,5 @@ std::string reportText(const std::vector<ReportField>& report);
 std::string reportJson(const std::string& file, const ImageSettings& settings,
                        const std::vector<ReportField>& report);
 
-// The differences as lines, one each, with the side names given.
-std::string differencesText(const std::vector<FieldDifference>& differences, const std::string& firstSide,
-                            const std::string& secondSide);
 
 } // namespace pager::ctl

@@ -32,14 +32,4 @@ std::optional<std::string> saveTable(const std::string& path, const ImageSetting
     return path + " could not be saved: " + failure->reason;
 }
 
-ImageSettings recognisedSettings(const EepromImage& image, const ImageSettings& current)
-{
-    AppState state(LinkKind::Usb);
-    state.image = image;
-    state.band = current.band;
-    state.pllMultiplier = current.pllMultiplier;
-    RecogniseBand(state);
-    return {state.image, state.band, state.pllMultiplier};
-}
-
 } // namespace pager::ctl

@@ -22,8 +22,5 @@ OpenedTable openTable(const std::string& path);
 // Saves the settings as a table file, atomically; the reason when it could not be saved.
 std::optional<std::string> saveTable(const std::string& path, const ImageSettings& settings);
 
-// The settings of the pager whose image was just read: the band recognised
-// from it as after a read, starting from `current`'s band and multiplier.
-ImageSettings recognisedSettings(const EepromImage& image, const ImageSettings& current);
 
 } // namespace pager::ctl

@@ -6,6 +6,7 @@
 #include "codecs/NumberText.h"
 #include "codecs/PhraseCalled.h"
 #include "codecs/Phrases.h"
+#include "operations/BandSettings.h"
 
 #include <algorithm>
 #include <array>
@@ -299,6 +300,25 @@ std::string differenceLine(const FieldDifference& difference, std::string_view f
     return "[" + std::string(page) + "] " + difference.name + ": " + std::string(firstSide) + " "
            + shown(difference.first, difference.firstBytes) + ", " + std::string(secondSide) + " "
            + shown(difference.second, difference.secondBytes);
+}
+
+std::string differencesText(const std::vector<FieldDifference>& differences, std::string_view firstSide,
+                            std::string_view secondSide)
+{
+    std::string text;
+    for (const FieldDifference& difference : differences)
+        text += differenceLine(difference, firstSide, secondSide) + "\n";
+    return text;
+}
+
+ImageSettings recognisedSettings(const EepromImage& image, const ImageSettings& current)
+{
+    AppState state(LinkKind::Usb);
+    state.image = image;
+    state.band = current.band;
+    state.pllMultiplier = current.pllMultiplier;
+    RecogniseBand(state);
+    return {state.image, state.band, state.pllMultiplier};
 }
 
 } // namespace pager

@@ -103,6 +103,14 @@ std::vector<FieldDifference> imageDifferences(const ImageSettings& first, const 
 std::string differenceLine(const FieldDifference& difference, std::string_view firstSide,
                            std::string_view secondSide);
 
+// Every difference on a line of its own (see differenceLine).
+std::string differencesText(const std::vector<FieldDifference>& differences, std::string_view firstSide,
+                            std::string_view secondSide);
+
+// An image read from a pager, with the band and multiplier recognised from
+// its bytes as after a read; where the bytes name no band, those of `current`.
+ImageSettings recognisedSettings(const EepromImage& image, const ImageSettings& current);
+
 // Two-digit upper-case hexadecimal of a byte ("0A").
 std::string hexByte(Byte value);
 

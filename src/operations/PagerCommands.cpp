@@ -3,6 +3,8 @@
 #include "codecs/Identity.h"
 #include "operations/WriteSeries.h"
 
+#include <optional>
+
 namespace pager {
 
 namespace {
@@ -34,16 +36,38 @@ bool PagerCommands::run(PagerCommand command)
 {
     if (m_running)
         return false;
-    const FlagScope running(m_running);
-
-    m_monitor.stop();
     m_state.pagerCommand = static_cast<int>(command);
+    return runInProgressWindow([this](ProgressWindow& window) { return activate(window); });
+}
+
+bool PagerCommands::compare()
+{
+    if (m_running)
+        return false;
+    std::optional<EepromImage> pager;
+    const EepromImage image = m_state.image;
+    runInProgressWindow([&](ProgressWindow& window) {
+        remember(m_link.readImage(kFirst, kLast, window));
+        if (!m_state.transferFailed) {
+            pager = m_state.image;
+            m_state.image = image;
+        }
+        return false;
+    });
+    if (pager)
+        m_frontEnd.showComparison(m_state.image, *pager);
+    return true;
+}
+
+bool PagerCommands::runInProgressWindow(const std::function<bool(ProgressWindow&)>& activated)
+{
+    const FlagScope running(m_running);
+    m_monitor.stop();
     m_frontEnd.commitEdits();
     if (m_state.frequencyErrorPending) {
         m_state.frequencyErrorPending = false;
     } else {
-        m_frontEnd.runProgressWindow([this](ProgressWindow& window) { return activate(window); },
-                                     [this](ProgressWindow& window) { seriesPress(window); });
+        m_frontEnd.runProgressWindow(activated, [this](ProgressWindow& window) { seriesPress(window); });
     }
     m_link.releaseBusLines();
     m_monitor.start();

@@ -51,6 +51,9 @@ public:
     // Text of capcode box n (0 or 1), and showing a raised capcode there.
     virtual std::string capcodeText(int n) const = 0;
     virtual void showCapcode(int n, const std::string& text) = 0;
+    // Compare: what the pager holds beside the image, once the progress
+    // window has closed. The image itself is unchanged.
+    virtual void showComparison(const EepromImage& image, const EepromImage& pager) = 0;
 };
 
 // Read, Write and Verify with the steps around them: the presence monitor is
@@ -69,6 +72,10 @@ public:
 
     // The menu commands (F3, F4, F9). False when refused because a command runs.
     bool run(PagerCommand command);
+    // Pager > Compare: reads the pager as Read does (same model check and
+    // messages) but leaves the image as it was, and shows how the pager
+    // differs from it. Nothing is written. False when refused.
+    bool compare();
     bool running() const { return m_running; }
 
     // The main window's key preview, for every typed character; `enter` for
@@ -90,6 +97,9 @@ public:
 
 private:
     bool activate(ProgressWindow& window);
+    // The steps around every command: monitor stopped, edits committed, a
+    // frequency error dropping the command, the progress window.
+    bool runInProgressWindow(const std::function<bool(ProgressWindow&)>& activated);
     void read(ProgressWindow& window);
     bool write(ProgressWindow& window);
     void writeAndVerify(ProgressWindow& window);

@@ -7,6 +7,7 @@
 #include "operations/Startup.h"
 #include "operations/TableCommands.h"
 #include "ui/CheckPortsDialog.h"
+#include "ui/CompareDialog.h"
 #include "ui/Form2.h"
 #include "ui/AlertEditors.h"
 #include "ui/Captions.h"
@@ -122,6 +123,11 @@ public:
     void showCapcode(int n, const std::string& text) override
     {
         m_f.m_w.txtAddr[static_cast<std::size_t>(n)]->setText(QString::fromStdString(text));
+    }
+    void showComparison(const EepromImage& image, const EepromImage& pager) override
+    {
+        CompareDialog dialog({image, m_f.m_state.band, m_f.m_state.pllMultiplier}, pager, &m_f);
+        dialog.exec();
     }
 
 private:
@@ -274,6 +280,10 @@ void Form1::wireMenus()
             if (m_commands)
                 m_commands->run(command);
         });
+    connect(m_w.mnuCompare, &QAction::triggered, this, [this] {
+        if (m_commands)
+            m_commands->compare();
+    });
     connect(m_w.mnuCheckPorts, &QAction::triggered, this, &Form1::checkPorts);
 }
 

@@ -101,6 +101,7 @@ struct Form1Widgets {
     QAction* mnuRead = nullptr;
     QAction* mnuWrite = nullptr;
     QAction* mnuVerify = nullptr;
+    QAction* mnuCompare = nullptr; // reads the pager and shows how it differs, writing nothing
     QMenu* mnuHelp = nullptr;
     QAction* mnuAbout = nullptr;
     QAction* mnuAdv = nullptr;

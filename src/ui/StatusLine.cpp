@@ -25,7 +25,7 @@ void StatusLine::show(const QString& text, const QString& style, bool pagerMenuE
         m_w.lblMsg->setText(text);
     if (m_w.lblMsg->styleSheet() != style)
         m_w.lblMsg->setStyleSheet(style);
-    for (QAction* item : {m_w.mnuPager->menuAction(), m_w.mnuRead, m_w.mnuWrite, m_w.mnuVerify})
+    for (QAction* item : {m_w.mnuPager->menuAction(), m_w.mnuRead, m_w.mnuWrite, m_w.mnuVerify, m_w.mnuCompare})
         if (item->isEnabled() != pagerMenuEnabled)
             item->setEnabled(pagerMenuEnabled);
 }
