@@ -25,10 +25,4 @@ TableFileBytes encodeTableFile(const EepromImage::Bytes& image, Byte bandIndex, 
     return bytes;
 }
 
-bool hasPagerModelId(const EepromImage::Bytes& image)
-{
-    return std::equal(kPagerModelId.begin(), kPagerModelId.end(), image.begin() + kModelIdAddress,
-                      [](char expected, Byte actual) { return static_cast<Byte>(expected) == actual; });
-}
-
 } // namespace pager

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/EepromImage.h"
+#include "core/PagerModel.h"
 
 #include <array>
 #include <cstddef>
@@ -37,12 +38,5 @@ TableFile decodeTableFile(std::span<const Byte> bytes);
 // The 258 bytes saved for an image, a band-list index and a PLL multiplier.
 TableFileBytes encodeTableFile(const EepromImage::Bytes& image, Byte bandIndex, Byte pllMultiplier);
 
-// The only model the program programs: "TQM07" at image addresses 96 to 100
-// (the firmware version after it is not looked at).
-inline constexpr std::string_view kPagerModelId = "TQM07";
-inline constexpr std::size_t kModelIdAddress = 96;
-
-// True when the image names the TQM07 model; a table file is accepted only then.
-bool hasPagerModelId(const EepromImage::Bytes& image);
 
 } // namespace pager

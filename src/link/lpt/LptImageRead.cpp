@@ -1,6 +1,8 @@
 // Whole-image read and verify over the parallel-port bus.
 #include "link/lpt/LptBoardLink.h"
 
+#include "core/PagerModel.h"
+
 #include "link/lpt/LptTexts.h"
 
 #include <string_view>
@@ -12,9 +14,8 @@ using namespace lpt_texts;
 namespace {
 // The model identifier: ten characters from address 96, of which the first
 // five name the model.
-constexpr int kModelAddress = 96;
+constexpr int kModelAddress = static_cast<int>(kModelIdAddress);
 constexpr int kModelTextLength = 10;
-constexpr std::string_view kModelName = "TQM07";
 // Bytes in each sequential read of a whole-image read; the progress bar moves
 // in steps of the same size.
 constexpr int kGroupSize = 8;
@@ -28,14 +29,14 @@ TransferResult LptBoardLink::read(int first, int last, ProgressView& progress)
 {
     m_state.transferFailed = false;
 
-    std::string model;
+    EepromImage::Bytes model{};
     for (int address = kModelAddress; address < kModelAddress + kModelTextLength; ++address) {
         const std::optional<Byte> byte = readByte(address);
         if (!byte)
             return failedAfterMessage(TransferOutcome::ReadFailed, kReadError);
-        model += static_cast<char>(*byte);
+        model[static_cast<std::size_t>(address)] = *byte;
     }
-    if (!model.starts_with(kModelName)) {
+    if (!hasPagerModelId(model)) {
         m_user.warning(kWrongModel);
         return failedAfterMessage(TransferOutcome::WrongModel, kWrongModel);
     }

@@ -1,5 +1,6 @@
 #include "link/usb/UsbImageTransfer.h"
 
+#include "core/PagerModel.h"
 #include "link/usb/Frames.h"
 #include "link/usb/WritePreparation.h"
 
@@ -26,9 +27,8 @@ constexpr char kWritingNow[] = "Writing Now.......";
 constexpr char kVerifyingNow[] = "Verifying Now.....";
 
 // The model name at 96 to 100, read together with the five bytes after it.
-constexpr int kModelAddress = 96;
+constexpr int kModelAddress = static_cast<int>(kModelIdAddress);
 constexpr int kModelReadLast = 105;
-constexpr std::string_view kModelName = "TQM07";
 
 // The pager's serial-number area with its check bytes.
 constexpr int kSerialAreaFirst = 120;
@@ -51,13 +51,6 @@ int blockLength(int address, int last, int blockSize)
     return address + blockSize - 1 <= last ? blockSize : last - address + 1;
 }
 
-bool modelIsTqm07(const EepromImage& buffer)
-{
-    for (std::size_t i = 0; i < kModelName.size(); ++i)
-        if (buffer.cell(kModelAddress + static_cast<int>(i)) != static_cast<unsigned char>(kModelName[i]))
-            return false;
-    return true;
-}
 
 TransferResult succeeded(std::string message = {}) { return {TransferOutcome::Ok, std::move(message), std::nullopt, std::nullopt}; }
 
@@ -149,7 +142,7 @@ TransferResult UsbImageTransfer::readImage(int first, int last, ProgressView& pr
         m_state.transferFailed = true;
         return model;
     }
-    if (!modelIsTqm07(m_state.readBuffer)) {
+    if (!hasPagerModelId(m_state.readBuffer.bytes())) {
         m_user.warning(kWrongModel);
         m_state.transferFailed = true;
         return {TransferOutcome::WrongModel, kWrongModel, std::nullopt, std::nullopt};
