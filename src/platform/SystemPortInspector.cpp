@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <system_error>
 
 namespace pager {
@@ -60,13 +59,7 @@ std::vector<std::string> SystemPortInspector::portsToCheck(PortList& list, std::
     if (!value)
         return list.ports();
     variable = value;
-    std::vector<std::string> paths;
-    std::istringstream stream(*variable);
-    std::string path;
-    while (std::getline(stream, path, ':'))
-        if (!path.empty())
-            paths.push_back(path);
-    return paths;
+    return SystemPortList::listedPaths(*variable);
 }
 
 } // namespace pager

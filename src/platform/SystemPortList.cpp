@@ -40,14 +40,22 @@ std::vector<std::string> SystemPortList::searchOrder(std::vector<SerialPortDescr
 
 std::vector<std::string> SystemPortList::existingPaths(const std::string& pathList)
 {
+    std::vector<std::string> paths = listedPaths(pathList);
+    std::erase_if(paths, [](const std::string& path) {
+        std::error_code error;
+        return !std::filesystem::exists(path, error);
+    });
+    return paths;
+}
+
+std::vector<std::string> SystemPortList::listedPaths(const std::string& pathList)
+{
     std::vector<std::string> paths;
     std::istringstream stream(pathList);
     std::string path;
-    while (std::getline(stream, path, ':')) {
-        std::error_code error;
-        if (!path.empty() && std::filesystem::exists(path, error))
+    while (std::getline(stream, path, ':'))
+        if (!path.empty())
             paths.push_back(path);
-    }
     return paths;
 }
 

@@ -26,6 +26,8 @@ public:
 
     // The paths of a PAGER_PROGRAMMER_PORTS value that exist, in order.
     static std::vector<std::string> existingPaths(const std::string& pathList);
+    // Every path of a ':'-separated list, in order, whether it exists or not.
+    static std::vector<std::string> listedPaths(const std::string& pathList);
 
     // The order in which the board is searched for: USB serial ports first,
     // then the machine's built-in ones, each group by device path in natural
