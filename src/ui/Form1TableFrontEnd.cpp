@@ -7,10 +7,6 @@
 
 namespace pager {
 
-namespace {
-constexpr int kFrequencyModificationBox = 1; // chkCtl(1), "Frequency Modification Enable"
-} // namespace
-
 void Form1TableFrontEnd::focusBackground() { m_c.background()->setFocus(Qt::OtherFocusReason); }
 
 void Form1TableFrontEnd::letEventsRun() { QCoreApplication::processEvents(); }

@@ -116,6 +116,10 @@ struct Form1Widgets {
     std::vector<QWidget*> controls;
 };
 
+// chkCtl(1), "Frequency Modification Enable": shown or hidden by the spacing
+// lists and shown again when an image names a band with a fixed spacing.
+inline constexpr int kFrequencyModificationBox = 1;
+
 // Design client size of the main window in twips: the base of the
 // proportional re-layout.
 inline constexpr int kDesignClientWidthTwips = 9510;

@@ -14,7 +14,6 @@
 namespace pager {
 
 namespace {
-constexpr int kFrequencyModificationBox = 1; // chkCtl(1), bit 6 of address 32
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 } // namespace
