@@ -2,6 +2,7 @@
 
 #include "files/TableFileStore.h"
 #include "operations/BandSettings.h"
+#include "operations/TableCommands.h"
 
 namespace pager::ctl {
 
@@ -12,7 +13,7 @@ OpenedTable openTable(const std::string& path)
         return {std::nullopt, path + " could not be opened: " + read.failure->reason};
     const TableFile& table = *read.table;
     if (!hasPagerModelId(table.image))
-        return {std::nullopt, "The [" + path + "] is not correct format, the file will discard !"};
+        return {std::nullopt, wrongFormatMessage(path)};
 
     ImageSettings opened;
     opened.image = EepromImage(table.image);
@@ -29,7 +30,7 @@ std::optional<std::string> saveTable(const std::string& path, const ImageSetting
                                        settings.pllMultiplier);
     if (!failure)
         return std::nullopt;
-    return path + " could not be saved: " + failure->reason;
+    return saveFailedMessage(path, failure->reason);
 }
 
 } // namespace pager::ctl
