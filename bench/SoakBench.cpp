@@ -14,6 +14,7 @@
 // about a minute and a half: a cycle takes 0.95 s, mostly the 300 ms the
 // protocol waits before each of its three block reads; 1000 cycles take
 // about 16 minutes).
+#include "BenchSupport.h"
 #include "board_sim/BoardSimulator.h"
 #include "codecs/Identity.h"
 #include "core/AppState.h"
@@ -42,7 +43,7 @@
 namespace pager {
 namespace {
 
-using Seconds = std::chrono::duration<double>;
+using bench::Seconds;
 
 constexpr int kDefaultCycles = 100;
 constexpr int kPullOutEvery = 50;
@@ -54,30 +55,7 @@ constexpr int kFramesUntilPullOut = 1 + (kPullOutEvery - 1) * kFramesPerCycle + 
 // Resident memory may move by this much after the warm-up and still count as flat.
 constexpr long kFlatToleranceKiB = 1024;
 
-// The messages the link shows, kept instead of shown: the bench has no window.
-class QuietUser final : public UserPrompts {
-public:
-    void warning(const std::string& text) override { last = text; }
-    void information(const std::string& text) override { last = text; }
-    bool okCancel(const std::string& text) override
-    {
-        last = text;
-        return true;
-    }
-    bool yesNo(const std::string& text) override
-    {
-        last = text;
-        return true;
-    }
-    std::string last;
-};
 
-// The monitor's timer: the bench runs the ticks itself.
-class ManualTimer final : public MonitorTimer {
-public:
-    void start() override {}
-    void stop() override {}
-};
 
 class StatusRecord final : public BoardStatusView {
 public:
@@ -86,15 +64,6 @@ public:
     bool connected = false;
 };
 
-Seconds processCpuTime()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) {
-        return Seconds(static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6);
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 // VmRSS from /proc/self/status, in KiB; -1 when it cannot be read.
 long residentKiB()
@@ -131,8 +100,8 @@ int soak(int cycles)
     board->start();
 
     AppState state(LinkKind::Usb);
-    QuietUser user;
-    ManualTimer timer;
+    bench::QuietUser user;
+    bench::IdleTimer timer;
     StatusRecord status;
     SystemPortList ports;
     QSerialPortAdapter port;
@@ -154,7 +123,7 @@ int soak(int cycles)
                 "the board pulled out during the write of every %dth cycle\n", cycles, kPullOutEvery);
     const long rssStart = residentKiB();
     long rssWarm = rssStart;
-    const Seconds cpuStart = processCpuTime();
+    const Seconds cpuStart = bench::processCpuTime();
     const auto wallStart = std::chrono::steady_clock::now();
     std::printf("  start        resident %6ld KiB\n", rssStart);
 
@@ -182,12 +151,12 @@ int soak(int cycles)
             if (cycle == kPullOutEvery)
                 rssWarm = rss;
             std::printf("  cycle %5d  resident %6ld KiB   CPU %7.2f s   wall %7.1f s\n", cycle, rss,
-                        (processCpuTime() - cpuStart).count(),
+                        (bench::processCpuTime() - cpuStart).count(),
                         Seconds(std::chrono::steady_clock::now() - wallStart).count());
         }
     }
 
-    const Seconds cpu = processCpuTime() - cpuStart;
+    const Seconds cpu = bench::processCpuTime() - cpuStart;
     const Seconds wall = std::chrono::steady_clock::now() - wallStart;
     const long rssEnd = residentKiB();
     int unexpected = 0;

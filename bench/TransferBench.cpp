@@ -11,6 +11,7 @@
 // bytes on the line; a read exchange costs at least its 300 ms pause, during
 // which the request and the reply cross the line; a write exchange adds the
 // board's write time of the block.
+#include "BenchSupport.h"
 #include "board_sim/BoardSimulator.h"
 #include "core/AppState.h"
 #include "core/UserPrompts.h"
@@ -40,35 +41,13 @@ namespace {
 using std::chrono::duration;
 using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
-using Seconds = duration<double>;
+using bench::Seconds;
 
 constexpr int kRuns = 3;           // each transfer is timed this often; the median run is shown
 constexpr double kAimRatio = 1.03;
 constexpr double kAimCpuShare = 0.05;
 
-// The pieces of the program the link meets, silent: the bench has no window.
-class QuietUser final : public UserPrompts {
-public:
-    void warning(const std::string& text) override { last = text; }
-    void information(const std::string& text) override { last = text; }
-    bool okCancel(const std::string& text) override
-    {
-        last = text;
-        return true;
-    }
-    bool yesNo(const std::string& text) override
-    {
-        last = text;
-        return true;
-    }
-    std::string last;
-};
 
-class IdleTimer final : public MonitorTimer {
-public:
-    void start() override {}
-    void stop() override {}
-};
 
 class IdleStatus final : public BoardStatusView {
 public:
@@ -108,13 +87,6 @@ nanoseconds floorOf(const std::vector<SimRequest>& exchanges, nanoseconds writeT
     return total;
 }
 
-Seconds processCpuTime()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) { return Seconds(static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6); };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 struct Run {
     Seconds wall{};
@@ -152,8 +124,8 @@ int benchmark()
 
     AppState state(LinkKind::Usb);
     state.boardPort = board.linkPath();
-    QuietUser user;
-    IdleTimer timer;
+    bench::QuietUser user;
+    bench::IdleTimer timer;
     IdleStatus status;
     OnePortList ports(board.linkPath());
     QSerialPortAdapter port;
@@ -182,11 +154,11 @@ int benchmark()
         std::vector<Run> runs;
         for (int i = 0; i < kRuns; ++i) {
             const std::size_t before = board.requests().size();
-            const Seconds cpuStart = processCpuTime();
+            const Seconds cpuStart = bench::processCpuTime();
             const auto start = std::chrono::steady_clock::now();
             const bool ok = transfer.run();
             const Seconds wall = std::chrono::steady_clock::now() - start;
-            const Seconds cpu = processCpuTime() - cpuStart;
+            const Seconds cpu = bench::processCpuTime() - cpuStart;
             if (!ok) {
                 std::fprintf(stderr, "transfer-bench: %s failed: %s\n", transfer.name, user.last.c_str());
                 return 1;
