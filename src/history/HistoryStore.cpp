@@ -115,6 +115,9 @@ std::optional<std::int64_t> pragmaNumber(sqlite3* db, const char* sql)
 // transaction, so that two programs opening a new file at once build it once.
 std::optional<std::string> migrate(sqlite3* db)
 {
+    // A file at the current layout needs no write lock at all.
+    if (pragmaNumber(db, "PRAGMA user_version") == HistoryStore::kSchemaVersion)
+        return std::nullopt;
     if (!execute(db, "BEGIN IMMEDIATE"))
         return reasonOf(db);
     const auto version = pragmaNumber(db, "PRAGMA user_version");
@@ -257,15 +260,38 @@ HistoryStore::~HistoryStore() { sqlite3_close(m_db); }
 
 std::optional<std::string> HistoryStore::add(HistoryRecord& record)
 {
-    if (record.time.empty())
-        record.time = historyTimeNow();
-    auto fail = [this] {
+    std::vector<HistoryRecord> one{record};
+    if (auto failure = addAll(one))
+        return failure;
+    record = std::move(one.front());
+    return std::nullopt;
+}
+
+std::optional<std::string> HistoryStore::addAll(std::vector<HistoryRecord>& records)
+{
+    if (!execute(m_db, "BEGIN IMMEDIATE"))
+        return historyErrorMessage(m_path, reasonOf(m_db));
+    std::vector<HistoryRecord> kept = records;
+    for (HistoryRecord& record : kept) {
+        if (auto failure = insert(record)) {
+            execute(m_db, "ROLLBACK");
+            return failure;
+        }
+    }
+    if (!execute(m_db, "COMMIT")) {
         std::string reason = reasonOf(m_db);
         execute(m_db, "ROLLBACK");
         return historyErrorMessage(m_path, reason);
-    };
-    if (!execute(m_db, "BEGIN IMMEDIATE"))
-        return historyErrorMessage(m_path, reasonOf(m_db));
+    }
+    records = std::move(kept);
+    return std::nullopt;
+}
+
+// Inserts one record and its images inside the open transaction.
+std::optional<std::string> HistoryStore::insert(HistoryRecord& record)
+{
+    if (record.time.empty())
+        record.time = historyTimeNow();
     {
         Statement insert(m_db, "INSERT INTO record(time, program, command, outcome, message, port, serial, model, "
                                "capcode1, capcode2, capcode3, capcode4, frequency) "
@@ -282,7 +308,7 @@ std::optional<std::string> HistoryStore::add(HistoryRecord& record)
             insert.bind(9 + slot, static_cast<std::int64_t>(record.capcodes[static_cast<std::size_t>(slot)]));
         insert.bind(13, record.frequency);
         if (insert.step() != SQLITE_DONE)
-            return fail();
+            return historyErrorMessage(m_path, reasonOf(m_db));
     }
     const std::int64_t id = sqlite3_last_insert_rowid(m_db);
     std::vector<HistoryImage> kinds;
@@ -295,11 +321,9 @@ std::optional<std::string> HistoryStore::add(HistoryRecord& record)
         insert.bind(2, historyName(kind));
         insert.bind(3, *bytes);
         if (insert.step() != SQLITE_DONE)
-            return fail();
+            return historyErrorMessage(m_path, reasonOf(m_db));
         kinds.push_back(kind);
     }
-    if (!execute(m_db, "COMMIT"))
-        return fail();
     record.id = id;
     record.imageKinds = std::move(kinds);
     return std::nullopt;

@@ -52,6 +52,9 @@ public:
     // Keeps the record and sets its id (and its time when empty); the file
     // and the reason when it could not be kept.
     std::optional<std::string> add(HistoryRecord& record);
+    // Keeps several records in one transaction (an import, a test's
+    // fixture): all of them, or none and the reason.
+    std::optional<std::string> addAll(std::vector<HistoryRecord>& records);
 
     // The records the filter selects, newest first, without the image bytes
     // (imageKinds lists those kept). Throws HistoryError.
@@ -62,6 +65,8 @@ public:
     std::optional<HistoryRecord> get(std::int64_t id) const;
 
 private:
+    std::optional<std::string> insert(HistoryRecord& record);
+
     HistoryStore(std::string path, sqlite3* db) : m_path(std::move(path)), m_db(db) {}
 
     std::string m_path;
