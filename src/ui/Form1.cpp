@@ -134,6 +134,11 @@ public:
         CompareDialog dialog({image, m_f.m_state.band, m_f.m_state.pllMultiplier}, pager, &m_f);
         dialog.exec();
     }
+    // Before a Read replaces the image: "The settings have changed. Save
+    // them?"; true when the read may go on. After a successful Read or
+    // Write: the image counts as kept. (The pager commands' hooks.)
+    bool confirmReplaceImage() { return m_f.confirmReplaceImage(); }
+    void imageKept() { m_f.markImageKept(); }
 
 private:
     Form1& m_f;
