@@ -100,8 +100,9 @@ std::string overview()
             "  --port PATH   the board is on PATH: no search\n"
             "  -q, --quiet   no progress and no success messages\n"
             "  --yes         answer OK/Yes to the program's questions (else Cancel/No)\n"
-            "  --journal FILE  keep the pager history in FILE\n"
-            "                (else $XDG_DATA_HOME/pager-programmer/journal.sqlite)\n"
+            "  --journal FILE\n"
+            "                keep the pager history in FILE (else\n"
+            "                $XDG_DATA_HOME/pager-programmer/journal.sqlite)\n"
             "  --version     the program's version\n"
             "  -h, --help    this help; \"pagerctl <command> --help\" gives a command's\n\n";
     return text + kExitCodes;
