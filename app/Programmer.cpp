@@ -1,6 +1,8 @@
 #include "app/Programmer.h"
 
 #include "app/AccessCodeSettings.h"
+#include "app/JournalPath.h"
+#include "operations/PagerJournal.h"
 #include "app/LinkAssembly.h"
 #include "operations/ImageReport.h"
 #include "operations/PagerCommands.h"
@@ -15,10 +17,18 @@ namespace pager {
 
 namespace {
 constexpr char kTitle[] = "TQM07 Pager Programmer";
+
+std::unique_ptr<PagerJournal> openJournal(const std::string& path)
+{
+    if (path.empty())
+        return std::make_unique<NoJournal>("no folder for the pager history (HOME is not set)");
+    return std::make_unique<HistoryJournal>(path, HistoryProgram::Window);
+}
 } // namespace
 
 Programmer::Programmer(LinkKind kind, UserPrompts* user, ProgrammerOptions options)
     : m_state(kind), m_screenPrompts(kTitle), m_user(user ? user : &m_screenPrompts),
+      m_journal(openJournal(options.journalPath.empty() ? defaultJournalPath() : options.journalPath)),
       m_window(std::make_unique<Form1>(m_state, *m_user)),
       m_timer(std::make_unique<QtMonitorTimer>(m_window->timer1())),
       m_statusLine(std::make_unique<StatusLine>(m_window->widgets())),
@@ -40,6 +50,7 @@ Programmer::Programmer(LinkKind kind, UserPrompts* user, ProgrammerOptions optio
     m_window->attachLink(&m_link->link(), [monitor = &m_link->monitor()] { monitor->tick(); });
     m_window->attachCommands(m_commands.get());
     m_window->attachAccessCode(*m_accessCode);
+    m_window->attachJournal(*m_journal);
     if (options.fileDialogs)
         m_window->attachFileDialogs(*options.fileDialogs);
     m_window->attachPortCheck([link = m_link.get()] { return formatPortCheck(link->checkPorts()); });

@@ -14,6 +14,7 @@ class FileDialogs;
 class Form1;
 class LinkAssembly;
 class PagerCommands;
+class PagerJournal;
 class QtMonitorTimer;
 class SettingsAccessCode;
 class StatusLine;
@@ -23,6 +24,7 @@ struct ProgrammerOptions {
     FileDialogs* fileDialogs = nullptr; // none: file dialogs on screen
     std::string tableFolder;            // empty: tableFolderFor(the program's folder)
     QStringList settingsFiles;          // empty: settingsFileCandidates(the program's folder)
+    std::string journalPath;            // empty: defaultJournalPath()
 };
 
 // The window program put together for one kind of board: the program-wide
@@ -40,11 +42,14 @@ public:
 
     Form1& window() { return *m_window; }
     AppState& state() { return m_state; }
+    // The pager history the commands keep their records in.
+    PagerJournal& journal() { return *m_journal; }
 
 private:
     AppState m_state;
     QtUserPrompts m_screenPrompts;
     UserPrompts* m_user;
+    std::unique_ptr<PagerJournal> m_journal;
     std::unique_ptr<Form1> m_window;
     std::unique_ptr<QtMonitorTimer> m_timer;
     std::unique_ptr<StatusLine> m_statusLine;

@@ -21,7 +21,7 @@ struct CommandInfo {
     const char* summary;
 };
 
-constexpr std::array<CommandInfo, 7> kCommands{{
+constexpr std::array<CommandInfo, 8> kCommands{{
     {Command::Ports, "ports", "", "Check the serial ports the board is searched on."},
     {Command::Read, "read", "-o FILE", "Read the pager into a table file."},
     {Command::Write, "write", "FILE", "Write a table file into the pager and verify it."},
@@ -29,6 +29,7 @@ constexpr std::array<CommandInfo, 7> kCommands{{
     {Command::Show, "show", "FILE", "Every setting of a table file by name."},
     {Command::Diff, "diff", "A B", "The settings that differ; - reads the pager."},
     {Command::Set, "set", "FILE NAME=VALUE...", "Change settings with the editors' checks."},
+    {Command::History, "history", "[get ID]", "The pager history, newest first; get: one record's image."},
 }};
 
 constexpr char kExitCodes[] = "Exit codes:\n"
@@ -67,6 +68,14 @@ QCommandLineOption countOption()
     return {"count", "Write N pagers in a row (else one more after each Enter, until end of input).", "N"};
 }
 QCommandLineOption jsonOption() { return {"json", "JSON for programs."}; }
+QCommandLineOption journalOption() { return {"journal", "Keep the pager history in FILE.", "FILE"}; }
+QCommandLineOption historySerialOption() { return {"serial", "Only the records of the serial number S.", "S"}; }
+QCommandLineOption limitOption() { return {"limit", "At most N records.", "N"}; }
+QCommandLineOption csvOption() { return {"csv", "CSV for spreadsheets."}; }
+QCommandLineOption imageOption()
+{
+    return {"image", "get: the image to write: before (the backup), written or read.", "KIND"};
+}
 
 void addGlobalOptions(QCommandLineParser& parser)
 {
@@ -75,6 +84,7 @@ void addGlobalOptions(QCommandLineParser& parser)
     parser.addOption(portOption());
     parser.addOption(quietOption());
     parser.addOption(yesOption());
+    parser.addOption(journalOption());
 }
 
 std::string overview()
@@ -90,6 +100,9 @@ std::string overview()
             "  --port PATH   the board is on PATH: no search\n"
             "  -q, --quiet   no progress and no success messages\n"
             "  --yes         answer OK/Yes to the program's questions (else Cancel/No)\n"
+            "  --journal FILE\n"
+            "                keep the pager history in FILE (else\n"
+            "                $XDG_DATA_HOME/pager-programmer/journal.sqlite)\n"
             "  --version     the program's version\n"
             "  -h, --help    this help; \"pagerctl <command> --help\" gives a command's\n\n";
     return text + kExitCodes;
@@ -165,6 +178,16 @@ void addCommandArguments(QCommandLineParser& parser, const CommandInfo& info)
         parser.addPositionalArgument("NAME=VALUE", "A field and its new value; several are set in order.",
                                      "NAME=VALUE...");
         break;
+    case Command::History:
+        parser.addPositionalArgument("get", "get ID: write one record's image to a file.", "[get ID]");
+        parser.addOption(historySerialOption());
+        parser.addOption(limitOption());
+        parser.addOption(jsonOption());
+        parser.addOption(csvOption());
+        parser.addOption(imageOption());
+        parser.addOption(rawOption());
+        parser.addOption(outputOption());
+        break;
     }
 }
 
@@ -188,8 +211,48 @@ ArgumentCount argumentCount(Command command)
         return {2, 2};
     case Command::Set:
         return {2, std::nullopt};
+    case Command::History:
+        return {0, 2};
     }
     return {0, 0};
+}
+
+std::optional<QString> readHistoryOptions(const QCommandLineParser& parser, CtlOptions& options)
+{
+    const std::vector<std::string>& words = options.files;
+    options.historyGet = !words.empty();
+    if (options.historyGet) {
+        if (words.size() != 2 || words[0] != "get")
+            return QStringLiteral("history takes nothing, or get ID");
+        bool number = false;
+        options.historyId = QString::fromStdString(words[1]).toLongLong(&number);
+        if (!number || options.historyId < 1)
+            return "get takes a record's id, not \"" + QString::fromStdString(words[1]) + "\"";
+        if (!parser.isSet("image") || !parser.isSet("output") || parser.value("output").isEmpty())
+            return QStringLiteral("history get needs --image KIND and -o FILE");
+        options.image = parser.value("image").toStdString();
+        options.output = parser.value("output").toStdString();
+        options.raw = parser.isSet("raw");
+        if (parser.isSet("serial") || parser.isSet("limit") || parser.isSet("json") || parser.isSet("csv"))
+            return QStringLiteral("history get takes no --serial, --limit, --json or --csv");
+        return std::nullopt;
+    }
+    if (parser.isSet("image") || parser.isSet("raw") || parser.isSet("output"))
+        return QStringLiteral("--image, --raw and -o go with history get");
+    if (parser.isSet("serial"))
+        options.serial = parser.value("serial").toStdString();
+    if (parser.isSet("limit")) {
+        bool number = false;
+        const int limit = parser.value("limit").toInt(&number);
+        if (!number || limit < 1)
+            return "--limit takes a number of records from 1 up, not \"" + parser.value("limit") + "\"";
+        options.limit = limit;
+    }
+    options.json = parser.isSet("json");
+    options.csv = parser.isSet("csv");
+    if (options.json && options.csv)
+        return QStringLiteral("--json and --csv do not go together");
+    return std::nullopt;
 }
 
 std::optional<QString> readCommandOptions(const QCommandLineParser& parser, CtlOptions& options)
@@ -228,6 +291,8 @@ std::optional<QString> readCommandOptions(const QCommandLineParser& parser, CtlO
     case Command::Show:
         options.json = parser.isSet("json");
         break;
+    case Command::History:
+        return readHistoryOptions(parser, options);
     case Command::Ports:
     case Command::Verify:
     case Command::Diff:
@@ -281,6 +346,11 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
     }
     options.quiet = parser.isSet("quiet");
     options.yes = parser.isSet("yes");
+    if (parser.isSet("journal")) {
+        options.journal = parser.value("journal").toStdString();
+        if (options.journal->empty())
+            return usage(QStringLiteral("--journal needs a path"));
+    }
 
     QStringList rest = parser.positionalArguments();
     rest.removeFirst(); // the command

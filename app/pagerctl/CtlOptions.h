@@ -2,13 +2,14 @@
 
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace pager::ctl {
 
-enum class Command { Ports, Read, Write, Verify, Show, Diff, Set };
+enum class Command { Ports, Read, Write, Verify, Show, Diff, Set, History };
 
 // Which capcodes a write series raises.
 enum class Series { None, First, Second, Both };
@@ -19,6 +20,7 @@ struct CtlOptions {
     std::optional<std::string> port; // --port: the board is on this port, no search
     bool quiet = false;
     bool yes = false;                // answer questions OK/Yes
+    std::optional<std::string> journal; // --journal: the pager history's file
 
     std::string output;              // read -o
     bool raw = false;                // read --raw
@@ -28,6 +30,14 @@ struct CtlOptions {
     bool json = false;               // show --json
     std::vector<std::string> files;  // the command's files (diff: "-" is the pager)
     std::vector<std::string> assignments; // set NAME=VALUE...
+
+    // history: the listing (--serial above, --limit, --json, --csv), or with
+    // `historyGet` one record's image (--image, --raw and -o above).
+    std::optional<int> limit;
+    bool csv = false;
+    bool historyGet = false;
+    std::int64_t historyId = 0;
+    std::string image;
 };
 
 // The command line read: options to run, or a text to print and end with

@@ -1,6 +1,11 @@
 #include "pagerctl/PagerCtl.h"
 
+#include "app/JournalPath.h"
+#include "core/DefaultImage.h"
 #include "files/AtomicSave.h"
+#include "history/HistoryStore.h"
+#include "history/HistoryText.h"
+#include "operations/PagerJournal.h"
 #include "operations/FieldAssignment.h"
 #include "operations/ImageReport.h"
 #include "operations/KeyedSerial.h"
@@ -8,6 +13,7 @@
 #include "pagerctl/ConsoleOutput.h"
 #include "pagerctl/CtlOptions.h"
 #include "pagerctl/ExitCode.h"
+#include "pagerctl/HistoryOutput.h"
 #include "pagerctl/ReportOutput.h"
 #include "pagerctl/TableFiles.h"
 
@@ -48,6 +54,7 @@ private:
         case Command::Show: return show();
         case Command::Diff: return diff();
         case Command::Set: return set();
+        case Command::History: return history();
         }
         return kUsage;
     }
@@ -93,6 +100,7 @@ private:
     // band recognised from it, or nothing after the link's message.
     std::optional<ImageSettings> readPager()
     {
+        journal();
         BoardSession& board = session();
         if (!board.connect(m_options.port))
             return std::nullopt;
@@ -161,6 +169,7 @@ private:
                 return kBadInput;
             }
         }
+        journal();
         BoardSession& board = session(SeriesPlan{m_options.count});
         if (!load(m_options.files[0]))
             return kBadInput;
@@ -192,6 +201,7 @@ private:
 
     int verify()
     {
+        journal();
         BoardSession& board = session();
         if (!load(m_options.files[0]))
             return kBadInput;
@@ -267,7 +277,98 @@ private:
         return kSuccess;
     }
 
+    // The pager history (--journal, else the user's), opened once; when it
+    // cannot be used, a warning on standard error says why and the commands
+    // go on without it.
+    PagerJournal& journal()
+    {
+        if (!m_journal) {
+            const std::string path = m_options.journal.value_or(defaultJournalPath());
+            if (path.empty())
+                m_journal = std::make_unique<NoJournal>("no folder for the pager history (HOME is not set)");
+            else
+                m_journal = std::make_unique<HistoryJournal>(path, HistoryProgram::Pagerctl);
+            if (!m_journal->available())
+                std::cerr << "pagerctl: warning: " << historyOffNote(m_journal->unavailableReason()) << "\n";
+        }
+        return *m_journal;
+    }
+
+    HistoryStore* historyStore()
+    {
+        auto* kept = dynamic_cast<HistoryJournal*>(&journal());
+        return kept ? kept->store() : nullptr;
+    }
+
+    int history()
+    {
+        HistoryStore* store = historyStore();
+        if (!store)
+            return kBadInput;
+        try {
+            return m_options.historyGet ? historyImage(*store) : historyList(*store);
+        } catch (const HistoryError& error) {
+            m_output.message(error.what());
+            return kBadInput;
+        }
+    }
+
+    int historyList(const HistoryStore& store)
+    {
+        HistoryFilter filter;
+        filter.serial = m_options.serial.value_or("");
+        filter.limit = m_options.limit;
+        const std::vector<HistoryRecord> records = store.list(filter);
+        if (m_options.json) {
+            std::cout << historyJson(records);
+        } else if (m_options.csv) {
+            std::cout << historyCsv(records);
+        } else {
+            for (const HistoryRecord& record : records)
+                std::cout << historyLine(record) << "\n";
+        }
+        std::cout << std::flush;
+        return kSuccess;
+    }
+
+    // One image of one record into a table file (the band recognised from
+    // its bytes, as after a read) or, with --raw, its 256 bytes.
+    int historyImage(const HistoryStore& store)
+    {
+        const auto kind = historyImageNamed(m_options.image);
+        if (!kind) {
+            m_output.message("--image takes before, written or read, not \"" + m_options.image + "\"");
+            return kBadInput;
+        }
+        const auto record = store.get(m_options.historyId);
+        if (!record) {
+            m_output.message("The pager history " + store.path() + " has no record "
+                             + std::to_string(m_options.historyId));
+            return kBadInput;
+        }
+        const auto& bytes = record->image(*kind);
+        if (!bytes) {
+            m_output.message("Record " + std::to_string(record->id) + " keeps no " + std::string(historyName(*kind))
+                             + " image");
+            return kBadInput;
+        }
+        std::optional<std::string> failure;
+        if (m_options.raw) {
+            if (const auto why = saveFileAtomically(m_options.output, *bytes))
+                failure = m_options.output + " could not be saved: " + why->reason;
+        } else {
+            failure = saveTable(m_options.output,
+                                recognisedSettings(EepromImage(*bytes), {DefaultImage(), kStartBand, 1}));
+        }
+        if (failure) {
+            m_output.message(*failure);
+            return kBadInput;
+        }
+        return kSuccess;
+    }
+
     const CtlOptions& m_options;
+    std::unique_ptr<PagerJournal> m_journal;
     ConsoleOutput m_output;
     ConsoleUserPrompts m_user;
     std::unique_ptr<BoardSession> m_session;

@@ -4,6 +4,9 @@
 
 namespace pager {
 
+// The answer to a question with Yes, No and Cancel.
+enum class Answer { Yes, No, Cancel };
+
 // The user as the program's logic meets them: modal message boxes with the
 // program's exact texts. The window implements it with real message boxes;
 // tests answer with a scripted user that records every text.
@@ -24,6 +27,11 @@ public:
     virtual bool okCancel(const std::string& text) = 0;
     // A question with Yes and No; true for Yes.
     virtual bool yesNo(const std::string& text) = 0;
+    // The same with No as the default button (Enter answers No).
+    virtual bool yesNoDefaultNo(const std::string& text) { return yesNo(text); }
+    // A question with Yes, No and Cancel, no icon, Yes the default; closing
+    // the box is Cancel. Without a Cancel of its own it asks Yes/No.
+    virtual Answer yesNoCancel(const std::string& text) { return yesNo(text) ? Answer::Yes : Answer::No; }
 };
 
 } // namespace pager

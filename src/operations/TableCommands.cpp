@@ -5,6 +5,8 @@
 #include "files/TableFileStore.h"
 #include "operations/BandSettings.h"
 
+#include <filesystem>
+
 namespace pager {
 
 namespace {
@@ -35,18 +37,27 @@ std::string titleWithTablePath(const std::string& title, const std::string& path
     return title.substr(0, bracket + 1) + path + "]";
 }
 
+bool titleNamesTableFile(const std::string& title) { return title.find('[') != std::string::npos; }
+
+std::string withTableSuffix(const std::string& path)
+{
+    if (std::filesystem::path(path).filename().has_extension())
+        return path;
+    return path + ".tbl";
+}
+
 TableCommands::TableCommands(AppState& state, TableFrontEnd& frontEnd, FileDialogs& dialogs, UserPrompts& user,
                              SaveCalls& saveCalls)
     : m_state(state), m_frontEnd(frontEnd), m_dialogs(dialogs), m_user(user), m_saveCalls(saveCalls)
 {
 }
 
-void TableCommands::open()
+bool TableCommands::open()
 {
     m_frontEnd.letEventsRun();
     if (m_state.frequencyErrorPending) {
         m_state.frequencyErrorPending = false;
-        return;
+        return false;
     }
 
     std::optional<std::string> path;
@@ -57,17 +68,17 @@ void TableCommands::open()
         path = chooseFileToOpen();
     }
     if (!path)
-        return;
+        return false;
 
     // A file that cannot be read (also one removed since it was chosen) ends
     // the command with nothing changed.
     const TableFileRead read = readTableFile(*path);
     if (!read.ok())
-        return;
+        return false;
     const TableFile& table = *read.table;
     if (!hasPagerModelId(table.image)) {
         m_user.information(wrongFormatMessage(*path));
-        return;
+        return false;
     }
 
     m_state.image = EepromImage(table.image);
@@ -84,13 +95,14 @@ void TableCommands::open()
     // decide the band in the end, and no selection may tune a band default.
     showLoadedImage(m_state, m_frontEnd);
     showTablePath(*path);
+    return true;
 }
 
-void TableCommands::saveAs()
+bool TableCommands::saveAs()
 {
     if (m_state.frequencyErrorPending) {
         m_state.frequencyErrorPending = false;
-        return;
+        return false;
     }
 
     std::optional<std::string> path;
@@ -104,22 +116,29 @@ void TableCommands::saveAs()
         path = chooseFileToSave();
     }
     if (!path)
-        return;
+        return false;
 
     if (const auto failure = saveTableFile(*path, m_state.image.bytes(), bandByte(m_state.band),
                                            m_state.pllMultiplier, m_saveCalls)) {
         m_user.warning(saveFailedMessage(*path, failure->reason));
-        return;
+        return false;
     }
     m_state.currentTablePath = *path;
     showTablePath(*path);
+    return true;
 }
 
-void TableCommands::save()
+bool TableCommands::save()
 {
     m_state.useCurrentPath = true;
-    saveAs();
+    const bool saved = saveAs();
     m_state.useCurrentPath = false;
+    return saved;
+}
+
+bool TableCommands::saveChanges()
+{
+    return titleNamesTableFile(m_frontEnd.title()) ? save() : saveAs();
 }
 
 std::optional<std::string> TableCommands::chooseFileToOpen()
@@ -136,7 +155,9 @@ std::optional<std::string> TableCommands::chooseFileToSave()
 {
     for (;;) {
         auto chosen = m_dialogs.chooseFileToSave(m_state.appFolder);
-        if (!chosen || !fileExists(*chosen) || m_user.yesNo(std::string(kOverwriteQuestion)))
+        if (chosen)
+            chosen = withTableSuffix(*chosen);
+        if (!chosen || !fileExists(*chosen) || m_user.yesNoDefaultNo(std::string(kOverwriteQuestion)))
             return chosen;
     }
 }

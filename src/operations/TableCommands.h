@@ -38,6 +38,13 @@ std::string saveFailedMessage(const std::string& path, const std::string& reason
 // "[", the whole title followed by " - [", the path and "]".
 std::string titleWithTablePath(const std::string& title, const std::string& path);
 
+// Whether the window title names a table file (an Open or a Save named one).
+bool titleNamesTableFile(const std::string& title);
+
+// The name a Save As writes: the chosen one, with ".tbl" added when its file
+// name has no suffix ("batch1" becomes "batch1.tbl").
+std::string withTableSuffix(const std::string& path);
+
 // File ▸ Open, Save and Save As. Each command reads or writes one file
 // completely within its call and leaves nothing open.
 class TableCommands {
@@ -50,17 +57,23 @@ public:
     // the image, the band, the multiplier, the current path and the title's
     // file. A file of another model is refused with a message; a file that
     // cannot be read, and Cancel, end the command silently with nothing changed.
-    void open();
+    // True when a file was opened.
+    bool open();
 
     // Saves the image, the band and the multiplier: at currentTablePath while
     // useCurrentPath is set, otherwise into a file the user chooses (asking
     // before replacing one). A saved file becomes the current path and the
     // title's file; a failed save says why and changes neither, and the file
-    // that was there stays as it was.
-    void saveAs();
+    // that was there stays as it was. A chosen name without a suffix gets
+    // ".tbl". True when the file was saved.
+    bool saveAs();
 
-    // Saves to the current table file, without a dialog.
-    void save();
+    // Saves to the current table file, without a dialog; true when saved.
+    bool save();
+
+    // Saves the image where the title says it came from (Save), or, when the
+    // title names no file yet, where the user chooses (Save As); true when saved.
+    bool saveChanges();
 
 private:
     std::optional<std::string> chooseFileToOpen();

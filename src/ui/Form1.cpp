@@ -3,6 +3,9 @@
 #include "core/BandPreset.h"
 #include "link/BoardLink.h"
 #include "operations/AdminLogin.h"
+#include "operations/HistoryImages.h"
+#include "operations/PagerJournal.h"
+#include "operations/UnsavedChanges.h"
 #include "operations/PagerCommands.h"
 #include "operations/Startup.h"
 #include "operations/TableCommands.h"
@@ -14,6 +17,7 @@
 #include "ui/FieldBinding.h"
 #include "ui/Form1TableFrontEnd.h"
 #include "ui/FrequencyEditor.h"
+#include "ui/HistoryWindow.h"
 #include "ui/IdentityEditors.h"
 #include "ui/PhraseCalledBox.h"
 #include "ui/PhraseEditors.h"
@@ -33,6 +37,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 
 namespace pager {
 
@@ -129,6 +134,11 @@ public:
         CompareDialog dialog({image, m_f.m_state.band, m_f.m_state.pllMultiplier}, pager, &m_f);
         dialog.exec();
     }
+    // Before a Read replaces the image: "The settings have changed. Save
+    // them?"; true when the read may go on. After a successful Read or
+    // Write: the image counts as kept. (The pager commands' hooks.)
+    bool confirmReplaceImage() { return m_f.confirmReplaceImage(); }
+    void imageKept() { m_f.markImageKept(); }
 
 private:
     Form1& m_f;
@@ -194,7 +204,72 @@ void Form1::attachLink(BoardLink* link, std::function<void()> monitorTick)
 
 void Form1::attachFileDialogs(FileDialogs& dialogs)
 {
+    m_unsaved.reset();
     m_tableCommands = std::make_unique<TableCommands>(m_state, *m_tableFrontEnd, dialogs, m_user);
+    m_unsaved = std::make_unique<UnsavedChanges>(m_state, *m_tableCommands, m_user);
+}
+
+void Form1::attachJournal(PagerJournal& journal)
+{
+    m_journal = &journal;
+    if (journal.available())
+        return;
+    auto* note = new QLabel(QString::fromStdString(historyOffNote(journal.unavailableReason())), this);
+    note->setObjectName(QStringLiteral("lblHistoryOff"));
+    statusBar()->addWidget(note, 1);
+}
+
+bool Form1::confirmReplaceImage()
+{
+    const bool goOn = m_unsaved->mayReplaceImage();
+    showChangeMark();
+    return goOn;
+}
+
+void Form1::markImageKept()
+{
+    m_unsaved->markClean();
+    showChangeMark();
+}
+
+void Form1::showHistory()
+{
+    auto* kept = dynamic_cast<HistoryJournal*>(m_journal);
+    if (!kept || !kept->store()) {
+        m_user.warning(historyOffNote(m_journal ? m_journal->unavailableReason() : "no history is kept"));
+        return;
+    }
+    focusBackground();
+    HistoryWindow history(*kept->store(), m_user, this);
+    connect(&history, &HistoryWindow::openRequested, this,
+            [this, &history](const HistoryRecord& record, HistoryImage kind) {
+                if (!confirmReplaceImage())
+                    return;
+                if (openHistoryImage(m_state, *m_tableFrontEnd, record, kind)) {
+                    markImageKept();
+                    history.accept();
+                }
+            });
+    history.exec();
+}
+
+void Form1::scheduleChangeMark()
+{
+    if (m_changeMarkPending || !m_unsaved)
+        return;
+    m_changeMarkPending = true;
+    QTimer::singleShot(0, this, &Form1::showChangeMark);
+}
+
+void Form1::showChangeMark()
+{
+    m_changeMarkPending = false;
+    if (!m_unsaved)
+        return;
+    const std::string title = windowTitle().toStdString();
+    const std::string marked = titleWithChangeMark(title, m_unsaved->changed());
+    if (marked != title)
+        setWindowTitle(QString::fromStdString(marked));
 }
 
 void Form1::attachAccessCode(const AccessCodeCheck& accessCode) { m_accessCode = &accessCode; }
@@ -205,6 +280,7 @@ void Form1::load(const std::string& tableFolder)
     // The file dialogs start where "default.tbl" is.
     const std::string tables = tableFolder.empty() ? appFolder : tableFolder;
     runStartup(m_state, *m_link, *m_startupSteps, tables, tables);
+    markImageKept();
 }
 
 void Form1::init_ctl()
@@ -272,7 +348,10 @@ void Form1::setEditorsEnabled(bool enabled)
 
 void Form1::wireMenus()
 {
-    connect(m_w.mnuExit, &QAction::triggered, this, &Form1::endProgram);
+    connect(m_w.mnuExit, &QAction::triggered, this, [this] {
+        if (confirmReplaceImage())
+            endProgram();
+    });
     const std::pair<QAction*, PagerCommand> pagerItems[] = {
         {m_w.mnuRead, PagerCommand::Read}, {m_w.mnuWrite, PagerCommand::Write}, {m_w.mnuVerify, PagerCommand::Verify}};
     for (auto [item, command] : pagerItems)
@@ -285,6 +364,7 @@ void Form1::wireMenus()
             m_commands->compare();
     });
     connect(m_w.mnuCheckPorts, &QAction::triggered, this, &Form1::checkPorts);
+    connect(m_w.mnuHistory, &QAction::triggered, this, &Form1::showHistory);
 }
 
 // The check probes the ports while the presence monitor is stopped, so that
@@ -308,9 +388,18 @@ void Form1::checkPorts()
 
 void Form1::wireFileAndHelpMenus()
 {
-    connect(m_w.mnuOpen, &QAction::triggered, this, [this] { m_tableCommands->open(); });
-    connect(m_w.mnuSave, &QAction::triggered, this, [this] { m_tableCommands->save(); });
-    connect(m_w.mnuSA, &QAction::triggered, this, [this] { m_tableCommands->saveAs(); });
+    connect(m_w.mnuOpen, &QAction::triggered, this, [this] {
+        m_unsaved->open();
+        showChangeMark();
+    });
+    connect(m_w.mnuSave, &QAction::triggered, this, [this] {
+        m_unsaved->save();
+        showChangeMark();
+    });
+    connect(m_w.mnuSA, &QAction::triggered, this, [this] {
+        m_unsaved->saveAs();
+        showChangeMark();
+    });
     connect(m_w.mnuAbout, &QAction::triggered, this, &Form1::showAbout);
     connect(m_w.mnuAdv, &QAction::triggered, this, &Form1::showAdminLogin);
 }
@@ -366,12 +455,20 @@ bool Form1::previewKey(QKeyEvent* key)
 
 void Form1::closeEvent(QCloseEvent* event)
 {
+    if (!m_ended && !confirmReplaceImage()) {
+        event->ignore(); // Cancel, or a save that did not happen: the program goes on
+        return;
+    }
     endProgram();
     QMainWindow::closeEvent(event);
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
+    // An edit is stored when its key or click is let go, or its box is left.
+    if (event->type() == QEvent::KeyRelease || event->type() == QEvent::MouseButtonRelease
+        || event->type() == QEvent::FocusOut)
+        scheduleChangeMark();
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         // Each key once: where it is delivered first (the focused control,
         // or the window itself when nothing has the focus).

@@ -31,6 +31,8 @@ class QtFileDialogs;
 class AccessCodeCheck;
 class TableCommands;
 class Form1TableFrontEnd;
+class UnsavedChanges;
+class PagerJournal;
 
 // The programmer's main window: three pages of editors over the pager image,
 // Modify and Write Modes, menus, the status line and the presence monitor's
@@ -56,6 +58,18 @@ public:
     void attachFileDialogs(FileDialogs& dialogs);
     // What the Admin login compares against (until then every code is refused).
     void attachAccessCode(const AccessCodeCheck& accessCode);
+    // The pager history that Pager > History... shows. When it cannot be
+    // used, the status bar says why and the program goes on without it.
+    void attachJournal(PagerJournal& journal);
+
+    // Before a Read replaces a changed image: "The settings have changed.
+    // Save them?"; true when the read may go on (the pager commands' front
+    // end asks this before reading).
+    bool confirmReplaceImage();
+    // The image now counts as kept: after a successful Read or Write.
+    void markImageKept();
+    // Pager > History...
+    void showHistory();
 
     // The start-up sequence: default image, band 137-175MHz, one board
     // search, "default.tbl" from `tableFolder` (the program's folder when
@@ -83,6 +97,10 @@ private:
     friend class Form1CommandSteps;
 
     bool previewKey(QKeyEvent* key);
+    // Shows "*" after the caption's file part while the image is changed;
+    // runs after each edit's events have been handled.
+    void scheduleChangeMark();
+    void showChangeMark();
 
     void wirePages();
     void wireModes();
@@ -120,6 +138,9 @@ private:
     std::unique_ptr<QtFileDialogs> m_screenFileDialogs;
     std::unique_ptr<Form1TableFrontEnd> m_tableFrontEnd;
     std::unique_ptr<TableCommands> m_tableCommands;
+    std::unique_ptr<UnsavedChanges> m_unsaved;
+    bool m_changeMarkPending = false;
+    PagerJournal* m_journal = nullptr;
     const AccessCodeCheck* m_accessCode = nullptr;
     std::function<std::string()> m_portCheck;
     bool m_checkingPorts = false;

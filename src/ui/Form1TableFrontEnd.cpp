@@ -1,5 +1,7 @@
 #include "ui/Form1TableFrontEnd.h"
 
+#include "operations/UnsavedChanges.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -17,7 +19,11 @@ void Form1TableFrontEnd::showFrequencyModification() { m_c.w.chkCtl.at(kFrequenc
 
 void Form1TableFrontEnd::refreshEditors() { m_c.initCtl(); }
 
-std::string Form1TableFrontEnd::title() const { return m_window.windowTitle().toStdString(); }
+// The title without the changed mark, which the window puts back after the command.
+std::string Form1TableFrontEnd::title() const
+{
+    return titleWithChangeMark(m_window.windowTitle().toStdString(), false);
+}
 
 void Form1TableFrontEnd::setTitle(const std::string& title) { m_window.setWindowTitle(QString::fromStdString(title)); }
 

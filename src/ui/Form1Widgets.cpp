@@ -131,6 +131,7 @@ void buildMenus(Form1Widgets& w, QMainWindow* window)
     w.mnuWrite = addItem(w.mnuPager, "mnuWrite", "Write", QKeySequence(Qt::Key_F4));
     w.mnuVerify = addItem(w.mnuPager, "mnuVerify", "Verify", QKeySequence(Qt::Key_F9));
     w.mnuCompare = addItem(w.mnuPager, "mnuCompare", "Compare");
+    w.mnuHistory = addItem(w.mnuPager, "mnuHistory", "&History...");
 
     w.mnuHelp = addMenu(bar, "mnuHelp", "Help");
     w.mnuAbout = addItem(w.mnuHelp, "mnuAbout", "About");

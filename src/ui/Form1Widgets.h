@@ -102,6 +102,7 @@ struct Form1Widgets {
     QAction* mnuWrite = nullptr;
     QAction* mnuVerify = nullptr;
     QAction* mnuCompare = nullptr; // reads the pager and shows how it differs, writing nothing
+    QAction* mnuHistory = nullptr; // the pager history: every pager read and written, with its images
     QMenu* mnuHelp = nullptr;
     QAction* mnuAbout = nullptr;
     QAction* mnuAdv = nullptr;

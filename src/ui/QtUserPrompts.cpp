@@ -47,4 +47,18 @@ bool QtUserPrompts::yesNo(const std::string& text)
         == QMessageBox::Yes;
 }
 
+bool QtUserPrompts::yesNoDefaultNo(const std::string& text)
+{
+    return showBox(m_parent, m_title, QMessageBox::NoIcon, text, QMessageBox::Yes | QMessageBox::No,
+                   QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+Answer QtUserPrompts::yesNoCancel(const std::string& text)
+{
+    const int button = showBox(m_parent, m_title, QMessageBox::NoIcon, text,
+                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    return button == QMessageBox::Yes ? Answer::Yes : button == QMessageBox::No ? Answer::No : Answer::Cancel;
+}
+
 } // namespace pager

@@ -21,6 +21,8 @@ public:
     void informationWithDetails(const std::string& text, const std::string& details) override;
     bool okCancel(const std::string& text) override;
     bool yesNo(const std::string& text) override;
+    bool yesNoDefaultNo(const std::string& text) override;
+    Answer yesNoCancel(const std::string& text) override;
 
 private:
     QString m_title;

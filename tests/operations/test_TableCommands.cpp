@@ -394,7 +394,7 @@ TEST_F(TableCommandsTest, OverwriteAnsweredNoShowsTheDialogAgainAndCancelThenWri
     commands.saveAs();
 
     EXPECT_EQ(user.shown(), (std::vector<ScriptedUser::Shown>{
-                                {ScriptedUser::Shown::YesNo,
+                                {ScriptedUser::Shown::YesNoDefaultNo,
                                  "This file is arealy exist ! \nAre you sure overwrite this file?"}}));
     EXPECT_EQ(dialogs.shown().size(), 2u);
     EXPECT_EQ(readBytes(existing), old);
@@ -437,7 +437,7 @@ TEST_F(TableCommandsTest, TwoSaveAsThenPlainSaveWritesTheSecondFile)
 // A frequency error just reported drops the next Open, Save As or Save.
 struct DroppedCase {
     const char* name;
-    void (TableCommands::*command)();
+    bool (TableCommands::*command)();
     std::vector<std::string> windowSteps;
 };
 

@@ -16,12 +16,14 @@ namespace pager::testing {
 class ScriptedUser : public UserPrompts {
 public:
     struct Shown {
-        enum Kind { Warning, Information, OkCancel, YesNo } kind;
+        enum Kind { Warning, Information, OkCancel, YesNo, YesNoDefaultNo, YesNoCancel } kind;
         std::string text;
         friend bool operator==(const Shown&, const Shown&) = default;
     };
 
     void answerNext(bool answer) { m_answers.push_back(answer); }
+    // The next Yes/No/Cancel question's answer (else Yes).
+    void answerNext(Answer answer) { m_choices.push_back(answer); }
     void onShown(std::function<void(const Shown&)> hook) { m_hook = std::move(hook); }
 
     void warning(const std::string& text) override { record({Shown::Warning, text}); }
@@ -35,6 +37,16 @@ public:
     const std::vector<std::string>& details() const { return m_details; }
     bool okCancel(const std::string& text) override { return ask(Shown::OkCancel, text); }
     bool yesNo(const std::string& text) override { return ask(Shown::YesNo, text); }
+    bool yesNoDefaultNo(const std::string& text) override { return ask(Shown::YesNoDefaultNo, text); }
+    Answer yesNoCancel(const std::string& text) override
+    {
+        record({Shown::YesNoCancel, text});
+        if (m_choices.empty())
+            return Answer::Yes;
+        const Answer answer = m_choices.front();
+        m_choices.pop_front();
+        return answer;
+    }
 
     const std::vector<Shown>& shown() const { return m_shown; }
     std::vector<std::string> texts() const
@@ -67,6 +79,7 @@ private:
     std::vector<Shown> m_shown;
     std::vector<std::string> m_details;
     std::deque<bool> m_answers;
+    std::deque<Answer> m_choices;
     std::function<void(const Shown&)> m_hook;
 };
 

@@ -78,7 +78,7 @@ protected:
     {
         programmer.reset();
         programmer = std::make_unique<Programmer>(
-            LinkKind::Usb, &user, ProgrammerOptions{.fileDialogs = nullptr, .tableFolder = tables.path().toStdString(), .settingsFiles = settingsFiles});
+            LinkKind::Usb, &user, ProgrammerOptions{.fileDialogs = nullptr, .tableFolder = tables.path().toStdString(), .settingsFiles = settingsFiles, .journalPath = {}});
         programmer->start();
         window().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));

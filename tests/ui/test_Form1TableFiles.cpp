@@ -53,7 +53,7 @@ protected:
     void start()
     {
         programmer = std::make_unique<Programmer>(
-            LinkKind::Usb, &user, ProgrammerOptions{.fileDialogs = &dialogs, .tableFolder = folder.folder().string(), .settingsFiles = {}});
+            LinkKind::Usb, &user, ProgrammerOptions{.fileDialogs = &dialogs, .tableFolder = folder.folder().string(), .settingsFiles = {}, .journalPath = {}});
         programmer->start();
         window().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
