@@ -40,6 +40,8 @@ public:
 
     Form1& window() { return *m_window; }
     AppState& state() { return m_state; }
+    // The USB board's port as the link knows it; empty when no board is known.
+    const std::string& boardPort() const;
 
 private:
     AppState m_state;

@@ -11,8 +11,8 @@
 namespace pager::ctl {
 
 BoardSession::BoardSession(ConsoleOutput& output, UserPrompts& user, SeriesPlan plan)
-    : m_output(output), m_view(output), m_assembly(m_state, user, m_timer, m_view),
-      m_frontEnd(m_state, output, plan, std::cin), m_commands(m_state, m_assembly.link(), user, m_timer, m_frontEnd)
+    : m_output(output), m_view(output), m_assembly(LinkKind::Usb, user, m_timer, m_view),
+      m_frontEnd(m_state, output, plan, std::cin), m_commands(m_state, m_assembly.transfer(), user, m_timer, m_frontEnd)
 {
     m_frontEnd.follow(m_commands);
     // The state at the end of the window's start-up without a table file.
@@ -24,13 +24,13 @@ BoardSession::BoardSession(ConsoleOutput& output, UserPrompts& user, SeriesPlan 
 bool BoardSession::connect(const std::optional<std::string>& port)
 {
     if (!port)
-        return searchForBoardAtStartup(m_state, m_assembly.link());
+        return m_assembly.searchAtStartup();
     std::error_code error;
     if (!std::filesystem::exists(*port, error)) {
         m_output.message(*port + ": no such port");
         return false;
     }
-    m_state.boardPort = *port;
+    m_assembly.usbLink().boardPort = *port;
     return true;
 }
 

@@ -36,10 +36,8 @@ void ConsoleCommandFrontEnd::runSeries(ConsoleProgressWindow& window,
                                                        capcodeValue(m_state.image, 1)};
         writePressed(window);
         const TransferResult& result = m_commands->lastTransfer();
-        m_seriesResult = m_state.transferFailed ? exitCodeOf(result) : kSuccess;
-        if (m_state.transferFailed) {
-            if (m_seriesResult == kSuccess) // a failure is never taken for success
-                m_seriesResult = kLinkFailure;
+        m_seriesResult = exitCodeOf(result);
+        if (result.failed()) {
             if (m_plan.count)
                 return;
             continue;

@@ -41,7 +41,7 @@ TableCommands::TableCommands(AppState& state, TableFrontEnd& frontEnd, FileDialo
 {
 }
 
-void TableCommands::open()
+void TableCommands::open(TablePath which)
 {
     m_frontEnd.letEventsRun();
     if (m_state.frequencyErrorPending) {
@@ -50,7 +50,7 @@ void TableCommands::open()
     }
 
     std::optional<std::string> path;
-    if (m_state.useCurrentPath) {
+    if (which == TablePath::Current) {
         path = m_state.currentTablePath;
     } else {
         m_frontEnd.focusBackground();
@@ -86,7 +86,7 @@ void TableCommands::open()
     showTablePath(*path);
 }
 
-void TableCommands::saveAs()
+void TableCommands::saveAs(TablePath which)
 {
     if (m_state.frequencyErrorPending) {
         m_state.frequencyErrorPending = false;
@@ -94,7 +94,7 @@ void TableCommands::saveAs()
     }
 
     std::optional<std::string> path;
-    if (m_state.useCurrentPath) {
+    if (which == TablePath::Current) {
         // The box being typed in keeps its focus: a frequency not yet
         // committed is not saved.
         path = m_state.currentTablePath;
@@ -115,12 +115,7 @@ void TableCommands::saveAs()
     showTablePath(*path);
 }
 
-void TableCommands::save()
-{
-    m_state.useCurrentPath = true;
-    saveAs();
-    m_state.useCurrentPath = false;
-}
+void TableCommands::save() { saveAs(TablePath::Current); }
 
 std::optional<std::string> TableCommands::chooseFileToOpen()
 {

@@ -38,6 +38,10 @@ std::string saveFailedMessage(const std::string& path, const std::string& reason
 // "[", the whole title followed by " - [", the path and "]".
 std::string titleWithTablePath(const std::string& title, const std::string& path);
 
+// Which file a table command works on: one the user chooses in a dialog, or
+// the current table file (currentTablePath) without a dialog.
+enum class TablePath { Choose, Current };
+
 // File ▸ Open, Save and Save As. Each command reads or writes one file
 // completely within its call and leaves nothing open.
 class TableCommands {
@@ -45,19 +49,20 @@ public:
     TableCommands(AppState& state, TableFrontEnd& frontEnd, FileDialogs& dialogs, UserPrompts& user,
                   SaveCalls& saveCalls = systemSaveCalls());
 
-    // Opens a table file: the one at currentTablePath while useCurrentPath is
-    // set (start-up), otherwise one the user chooses. An accepted file becomes
+    // Opens a table file: the current one (start-up) or one the user chooses. An accepted file becomes
     // the image, the band, the multiplier, the current path and the title's
     // file. A file of another model is refused with a message; a file that
     // cannot be read, and Cancel, end the command silently with nothing changed.
-    void open();
+    void open(TablePath which);
+    void open() { open(TablePath::Choose); }
 
-    // Saves the image, the band and the multiplier: at currentTablePath while
-    // useCurrentPath is set, otherwise into a file the user chooses (asking
+    // Saves the image, the band and the multiplier: into the current table
+    // file, or into a file the user chooses (asking
     // before replacing one). A saved file becomes the current path and the
     // title's file; a failed save says why and changes neither, and the file
     // that was there stays as it was.
-    void saveAs();
+    void saveAs(TablePath which);
+    void saveAs() { saveAs(TablePath::Choose); }
 
     // Saves to the current table file, without a dialog.
     void save();
