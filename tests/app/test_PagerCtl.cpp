@@ -9,6 +9,7 @@
 #include "core/DefaultImage.h"
 #include "files/TableFileStore.h"
 #include "operations/BandSettings.h"
+#include "support/StartState.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -41,10 +42,7 @@ struct Outcome {
 // bytes a write clears already clear, so that writing it back changes nothing.
 EepromImage::Bytes tunedImage()
 {
-    AppState state(LinkKind::Usb);
-    state.image = DefaultImage();
-    SpacingDisplay display;
-    applyBandPreset(state, kStartBand, 0, display);
+    AppState state = pager::testing::startState();
     for (const int address : {62, 63, 110, 111})
         state.image.setCell(address, 0);
     const std::string serial = "ZO2024000001";
