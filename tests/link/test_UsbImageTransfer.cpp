@@ -318,6 +318,7 @@ void pagerReplugged(UsbTransfer& t) { t.replug(); }
 
 void late(BoardSimSettings& s) { s.replyDelay = milliseconds(2500); }
 void badSum(BoardSimSettings& s) { s.badSum = true; }
+void zeroReplies(BoardSimSettings& s) { s.zeroReadReplies = true; }
 void pulledOutAfterOneFrame(BoardSimSettings& s) { s.unplugAfter = 1; }
 void pulledOutAfterTwoFrames(BoardSimSettings& s) { s.unplugAfter = 2; }
 
@@ -330,6 +331,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedTransfer, ::testing::Values(
                 afterTheLateReply},
     FailureCase{"ReadReplyWithBadSum", Operation::Read, badSum, kReadError, TransferOutcome::ReadFailed, false,
                 withGoodSums},
+    FailureCase{"ReadAnsweredWithZeros", Operation::Read, zeroReplies, kReadError, TransferOutcome::ReadFailed, false,
+                pagerReplugged},
+    FailureCase{"SerialAreaAnsweredWithZeros", Operation::Write, zeroReplies, kReadError, TransferOutcome::ReadFailed,
+                false, pagerReplugged},
     FailureCase{"ReadOfAnotherModel", Operation::Read, otherModel, {Shown::Warning, "This pager is not TQM07 !"},
                 TransferOutcome::WrongModel, false, pagerReplugged},
     FailureCase{"BoardPulledOutDuringRead", Operation::Read, pulledOutAfterTwoFrames, kReadError,
@@ -347,6 +352,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedTransfer, ::testing::Values(
     FailureCase{"BoardPulledOutDuringVerify", Operation::Verify, pulledOutAfterOneFrame, kReadError,
                 TransferOutcome::BoardLost, true, pagerReplugged}),
     [](const ::testing::TestParamInfo<FailureCase>& param) { return std::string(param.param.name); });
+
+// Count + 15 zero bytes pass the sum check (0 = 0) but are no reply: a write
+// that opens with such a read of the serial-number area writes nothing.
+TEST_F(UsbTransfer, AWriteWhoseSerialAreaReadIsAnsweredWithZerosWritesNothing)
+{
+    plugIn(zeroReplies);
+    const EepromImage::Bytes pagerBefore = board->memory();
+    state.image = programImage(pagerBefore);
+
+    const TransferResult result = write();
+
+    EXPECT_EQ(result.outcome, TransferOutcome::ReadFailed);
+    EXPECT_EQ(user.texts(), std::vector<std::string>{"Read error!"});
+    EXPECT_EQ(board->requests(), std::vector<SimRequest>{readOf(120, 14)});
+    EXPECT_EQ(board->memory(), pagerBefore);
+}
 
 // With no board known the port cannot be opened: the board-lost handling
 // reports the error of the first block run.
