@@ -15,6 +15,12 @@ BoardSession::BoardSession(ConsoleOutput& output, UserPrompts& user, SeriesPlan 
       m_frontEnd(m_state, output, plan, std::cin), m_commands(m_state, m_assembly.transfer(), user, m_timer, m_frontEnd)
 {
     m_frontEnd.follow(m_commands);
+    // A board lost during one pager of a series is searched for again before
+    // the next, so that plugging it in again lets the series go on.
+    m_frontEnd.beforeEachPager([this] {
+        if (!m_assembly.usbLink().hasBoard())
+            m_assembly.driver().findBoard();
+    });
     // The state at the end of the window's start-up without a table file.
     loadDefaultImage(m_state);
     SpacingDisplay display;

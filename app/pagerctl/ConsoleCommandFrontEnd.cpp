@@ -34,6 +34,8 @@ void ConsoleCommandFrontEnd::runSeries(ConsoleProgressWindow& window,
     for (bool first = true; first || nextPager(number); first = false) {
         const std::uint32_t before[kSeriesCapcodes] = {capcodeValue(m_state.image, 0),
                                                        capcodeValue(m_state.image, 1)};
+        if (m_beforeEachPager)
+            m_beforeEachPager();
         writePressed(window);
         const TransferResult& result = m_commands->lastTransfer();
         m_seriesResult = exitCodeOf(result);
