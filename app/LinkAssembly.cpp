@@ -4,11 +4,12 @@
 
 #include "core/DefaultImage.h"
 #include "files/TableFileStore.h"
-#include "link/lpt/LptBoardLink.h"
+#include "link/lpt/LptBoardDriver.h"
 #include "link/lpt/Sleeper.h"
 #include "link/usb/BoardExchanges.h"
-#include "link/usb/UsbBoardLink.h"
+#include "link/usb/UsbBoardDriver.h"
 #include "lpt_sim/SimulatedLptBoard.h"
+#include "operations/Startup.h"
 #include "platform/PpdevParallelPort.h"
 #include "platform/QSerialPortAdapter.h"
 #include "platform/QtEventPump.h"
@@ -53,27 +54,41 @@ struct LinkAssembly::Parts {
     BoardExchanges exchanges{serial, clock, pump};
     ThreadSleeper sleeper;
     std::unique_ptr<ParallelPortRegisters> parallelPort;
-    std::unique_ptr<BoardLink> link;
+    UsbLinkState usbLink;
+    std::unique_ptr<BoardDriver> driver;
+    std::unique_ptr<PagerTransfer> transfer;
     std::unique_ptr<PresenceMonitor> monitor;
+    UserPrompts* user = nullptr;
+    MonitorTimer* timer = nullptr;
 };
 
-LinkAssembly::LinkAssembly(AppState& state, UserPrompts& user, MonitorTimer& timer, BoardStatusView& view)
+LinkAssembly::LinkAssembly(LinkKind kind, UserPrompts& user, MonitorTimer& timer, BoardStatusView& view)
     : m_parts(std::make_unique<Parts>())
 {
     Parts& p = *m_parts;
-    if (state.linkKind == LinkKind::Usb)
-        p.link = std::make_unique<UsbBoardLink>(state, user, timer, p.ports, p.exchanges, p.pump, view);
+    if (kind == LinkKind::Usb)
+        p.driver = std::make_unique<UsbBoardDriver>(p.usbLink, p.ports, p.exchanges, p.pump, view);
     else {
         p.parallelPort = parallelPort(p.clock);
-        p.link = std::make_unique<LptBoardLink>(state, user, *p.parallelPort, p.clock, p.pump, p.sleeper);
+        p.driver = std::make_unique<LptBoardDriver>(*p.parallelPort, p.clock, p.pump, p.sleeper);
     }
-    p.monitor = std::make_unique<PresenceMonitor>(state, *p.link, p.ports, timer, view);
+    p.transfer = std::make_unique<PagerTransfer>(*p.driver, user);
+    p.monitor = std::make_unique<PresenceMonitor>(*p.driver, p.usbLink, p.ports, timer, view);
+    p.user = &user;
+    p.timer = &timer;
 }
 
 LinkAssembly::~LinkAssembly() = default;
 
-BoardLink& LinkAssembly::link() { return *m_parts->link; }
+BoardDriver& LinkAssembly::driver() { return *m_parts->driver; }
+PagerTransfer& LinkAssembly::transfer() { return *m_parts->transfer; }
 PresenceMonitor& LinkAssembly::monitor() { return *m_parts->monitor; }
+UsbLinkState& LinkAssembly::usbLink() { return m_parts->usbLink; }
+
+bool LinkAssembly::searchAtStartup()
+{
+    return searchForBoardAtStartup(*m_parts->driver, *m_parts->user, *m_parts->timer);
+}
 PortList& LinkAssembly::ports() { return m_parts->ports; }
 
 PortCheckReport LinkAssembly::checkPorts()

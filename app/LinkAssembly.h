@@ -1,31 +1,39 @@
 #pragma once
 
-#include "core/AppState.h"
+#include "core/LinkKind.h"
 #include "core/UserPrompts.h"
-#include "link/BoardLink.h"
+#include "link/BoardDriver.h"
 #include "link/BoardStatusView.h"
 #include "link/MonitorTimer.h"
 #include "link/PresenceMonitor.h"
 #include "link/usb/PortCheck.h"
 #include "link/usb/PortList.h"
+#include "link/usb/UsbLinkState.h"
+#include "operations/PagerTransfer.h"
 
 #include <memory>
 
 namespace pager {
 
 // The link to the programming board for one link kind, built on the machine's
-// real ports, clock and event pump, with its presence monitor. Every front end
+// real ports, clock and event pump: the board's driver, the pager transfer
+// over it (whose messages go to `user`), and the presence monitor. Every front end
 // (the window, the command line) builds its link here and nowhere else.
 // Create it after the Qt application object and keep it for the whole run.
 class LinkAssembly {
 public:
-    LinkAssembly(AppState& state, UserPrompts& user, MonitorTimer& timer, BoardStatusView& view);
+    LinkAssembly(LinkKind kind, UserPrompts& user, MonitorTimer& timer, BoardStatusView& view);
     ~LinkAssembly();
     LinkAssembly(const LinkAssembly&) = delete;
     LinkAssembly& operator=(const LinkAssembly&) = delete;
 
-    BoardLink& link();
+    BoardDriver& driver();
+    PagerTransfer& transfer();
     PresenceMonitor& monitor();
+    // What the link knows of the USB board (its port); unused with the parallel-port board.
+    UsbLinkState& usbLink();
+    // The start-up's board search: the monitor paused, a warning when no board answers.
+    bool searchAtStartup();
     // The serial ports the USB board is searched among.
     PortList& ports();
     // Examines each of those ports as the board search meets it (Help >

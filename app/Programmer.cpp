@@ -32,8 +32,8 @@ Programmer::Programmer(LinkKind kind, UserPrompts* user, ProgrammerOptions optio
       m_window(std::make_unique<Form1>(m_state, *m_user)),
       m_timer(std::make_unique<QtMonitorTimer>(m_window->timer1())),
       m_statusLine(std::make_unique<StatusLine>(m_window->widgets())),
-      m_link(std::make_unique<LinkAssembly>(m_state, *m_user, *m_timer, *m_statusLine)),
-      m_commands(std::make_unique<PagerCommands>(m_state, m_link->link(), *m_user, *m_timer,
+      m_link(std::make_unique<LinkAssembly>(kind, *m_user, *m_timer, *m_statusLine)),
+      m_commands(std::make_unique<PagerCommands>(m_state, m_link->transfer(), *m_user, *m_timer,
                                                  m_window->commandFrontEnd())),
       m_accessCode(std::make_unique<SettingsAccessCode>(
           options.settingsFiles.isEmpty() ? settingsFileCandidates(QCoreApplication::applicationDirPath())
@@ -41,13 +41,14 @@ Programmer::Programmer(LinkKind kind, UserPrompts* user, ProgrammerOptions optio
       m_tableFolder(std::move(options.tableFolder))
 {
     m_screenPrompts.setParent(m_window.get());
-    m_link->link().setEditorRefresh([window = m_window.get()] { window->init_ctl(); });
+    m_link->transfer().setEditorRefresh([window = m_window.get()] { window->init_ctl(); });
     // "Verify Error!" lists in its details every setting that differs.
-    m_link->link().setMismatchReport([state = &m_state](const EepromImage& image, const EepromImage& pager) {
+    m_link->transfer().setMismatchReport([state = &m_state](const EepromImage& image, const EepromImage& pager) {
         const ImageSettings written{image, state->band, state->pllMultiplier};
         return differencesText(imageDifferences(written, recognisedSettings(pager, written)), "image", "pager");
     });
-    m_window->attachLink(&m_link->link(), [monitor = &m_link->monitor()] { monitor->tick(); });
+    m_window->attachLink([link = m_link.get()] { return link->searchAtStartup(); },
+                         [monitor = &m_link->monitor()] { monitor->tick(); });
     m_window->attachCommands(m_commands.get());
     m_window->attachAccessCode(*m_accessCode);
     m_window->attachJournal(*m_journal);
@@ -63,6 +64,8 @@ Programmer::~Programmer()
     m_commands.reset();
     m_link.reset();
 }
+
+const std::string& Programmer::boardPort() const { return m_link->usbLink().boardPort; }
 
 void Programmer::start()
 {

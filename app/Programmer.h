@@ -44,6 +44,8 @@ public:
     AppState& state() { return m_state; }
     // The pager history the commands keep their records in.
     PagerJournal& journal() { return *m_journal; }
+    // The USB board's port as the link knows it; empty when no board is known.
+    const std::string& boardPort() const;
 
 private:
     AppState m_state;

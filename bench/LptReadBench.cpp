@@ -2,8 +2,10 @@
 // the machine's clock, measured against the floor the protocol sets: the bit
 // delays its bus operations must wait.
 #include "core/AppState.h"
+#include "BenchSupport.h"
 #include "core/UserPrompts.h"
-#include "link/lpt/LptBoardLink.h"
+#include "link/lpt/LptBoardDriver.h"
+#include "operations/PagerTransfer.h"
 #include "link/lpt/LptLines.h"
 #include "lpt_sim/SimulatedLptBoard.h"
 #include "platform/SteadyClock.h"
@@ -36,15 +38,6 @@ constexpr int kModelDelays = 10 * (kBeginReadDelays + kReceivedByteDelays + kCon
 // The image: 32 groups of eight, each addressed anew, and a STOP at the end.
 constexpr int kImageDelays = 32 * (kBeginReadDelays + 8 * kReceivedByteDelays) + kConditionDelays;
 constexpr int kReadDelays = kModelDelays + kImageDelays;
-
-class QuietUser : public UserPrompts {
-public:
-    void warning(const std::string& text) override { std::printf("  warning: %s\n", text.c_str()); }
-    void information(const std::string& text) override { last = text; }
-    bool okCancel(const std::string&) override { return true; }
-    bool yesNo(const std::string&) override { return true; }
-    std::string last;
-};
 
 // A read runs events once, right after setting up its progress; there are none here.
 class NoEvents : public EventPump {
@@ -94,7 +87,7 @@ int main()
     SteadyClock clock;
     NoEvents pump;
     ThreadSleeper sleeper;
-    QuietUser user;
+    bench::QuietUser user;
     const duration<double, std::milli> floor = kReadDelays * LptTiming::kBitDelay;
 
     std::printf("lpt-read-bench: whole-image read (addresses 0 to 255) over the simulated board\n");
@@ -111,16 +104,15 @@ int main()
     for (int run = 1; run <= 3; ++run) {
         SimulatedLptBoard board(888, pagerMemory(), clock);
         AppState state{LinkKind::Lpt};
-        state.lptBase = 888;
-        state.lptStatusPort = 889;
-        state.lptShadow = kLinesReleased;
-        LptBoardLink link(state, user, board, clock, pump, sleeper);
+        LptBoardDriver driver(board, clock, pump, sleeper);
+        driver.portState() = {888, 889, kLinesReleased};
+        PagerTransfer link(driver, user);
         NoProgressView progress;
 
         const long preemptedBefore = preemptions();
         const double cpuBefore = processSeconds();
         const auto before = steady_clock::now();
-        const TransferResult result = link.readImage(0, 255, progress);
+        const TransferResult result = link.read(state.image, 0, 255, progress);
         const duration<double, std::milli> wall = steady_clock::now() - before;
         const double cpu = (processSeconds() - cpuBefore) * 1000.0;
         const long preempted = preemptions() - preemptedBefore;

@@ -20,7 +20,8 @@
 #include "core/AppState.h"
 #include "core/UserPrompts.h"
 #include "link/PresenceMonitor.h"
-#include "link/usb/UsbBoardLink.h"
+#include "link/usb/UsbBoardDriver.h"
+#include "operations/PagerTransfer.h"
 #include "platform/QSerialPortAdapter.h"
 #include "platform/QtEventPump.h"
 #include "platform/SteadyClock.h"
@@ -108,8 +109,10 @@ int soak(int cycles)
     SteadyClock clock;
     QtEventPump pump;
     BoardExchanges exchanges(port, clock, pump);
-    UsbBoardLink link(state, user, timer, ports, exchanges, pump, status);
-    PresenceMonitor monitor(state, link, ports, timer, status);
+    UsbLinkState usb;
+    UsbBoardDriver driver(usb, ports, exchanges, pump, status);
+    PagerTransfer link(driver, user);
+    PresenceMonitor monitor(driver, usb, ports, timer, status);
     NoProgressView progress;
 
     monitor.tick(); // finds the board, as the window's first tick does after a start without one
@@ -130,8 +133,9 @@ int soak(int cycles)
     std::vector<Failure> failures;
     for (int cycle = 1; cycle <= cycles; ++cycle) {
         setCapcodeValue(state.image, 0, static_cast<std::uint32_t>(cycle));
-        const bool written = !link.writeImage(state.image, 0, 255, progress).failed();
-        const bool verified = written && !link.verifyImage(state.image, 0, 255, progress).failed();
+        const bool written =
+            !link.write(state.image, 0, 255, SerialNumberPolicy::KeepPagerOwn, progress).failed();
+        const bool verified = written && !link.verify(state.image, 0, 255, progress).failed();
         const bool atPullOut = cycle % kPullOutEvery == 0;
         if (!verified)
             failures.push_back({cycle, user.last, atPullOut});

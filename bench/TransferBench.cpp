@@ -17,7 +17,8 @@
 #include "core/UserPrompts.h"
 #include "link/usb/Frames.h"
 #include "link/usb/LineTiming.h"
-#include "link/usb/UsbBoardLink.h"
+#include "link/usb/UsbBoardDriver.h"
+#include "operations/PagerTransfer.h"
 #include "platform/QSerialPortAdapter.h"
 #include "platform/QtEventPump.h"
 #include "platform/SteadyClock.h"
@@ -123,26 +124,27 @@ int benchmark()
     board.start();
 
     AppState state(LinkKind::Usb);
-    state.boardPort = board.linkPath();
+    UsbLinkState usb;
+    usb.boardPort = board.linkPath();
     bench::QuietUser user;
-    bench::IdleTimer timer;
     IdleStatus status;
     OnePortList ports(board.linkPath());
     QSerialPortAdapter port;
     SteadyClock clock;
     QtEventPump pump;
     BoardExchanges exchanges(port, clock, pump);
-    UsbBoardLink link(state, user, timer, ports, exchanges, pump, status);
+    UsbBoardDriver driver(usb, ports, exchanges, pump, status);
+    PagerTransfer link(driver, user);
     NoProgressView progress;
 
     const std::vector<Transfer> transfers = {
         {"Read", {readOf(96, 10), readOf(0, 128), readOf(128, 128)},
-         [&] { return !link.readImage(0, 255, progress).failed(); }},
+         [&] { return !link.read(state.image, 0, 255, progress).failed(); }},
         {"Write+Verify",
          {readOf(120, 14), writeOf(0, 128), writeOf(128, 128), readOf(0, 128), readOf(128, 128)},
          [&] {
-             return !link.writeImage(state.image, 0, 255, progress).failed()
-                 && !link.verifyImage(state.image, 0, 255, progress).failed();
+             return !link.write(state.image, 0, 255, SerialNumberPolicy::KeepPagerOwn, progress).failed()
+                 && !link.verify(state.image, 0, 255, progress).failed();
          }},
     };
 

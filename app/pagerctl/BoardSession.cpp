@@ -11,10 +11,16 @@
 namespace pager::ctl {
 
 BoardSession::BoardSession(ConsoleOutput& output, UserPrompts& user, SeriesPlan plan)
-    : m_output(output), m_view(output), m_assembly(m_state, user, m_timer, m_view),
-      m_frontEnd(m_state, output, plan, std::cin), m_commands(m_state, m_assembly.link(), user, m_timer, m_frontEnd)
+    : m_output(output), m_view(output), m_assembly(LinkKind::Usb, user, m_timer, m_view),
+      m_frontEnd(m_state, output, plan, std::cin), m_commands(m_state, m_assembly.transfer(), user, m_timer, m_frontEnd)
 {
     m_frontEnd.follow(m_commands);
+    // A board lost during one pager of a series is searched for again before
+    // the next, so that plugging it in again lets the series go on.
+    m_frontEnd.beforeEachPager([this] {
+        if (!m_assembly.usbLink().hasBoard())
+            m_assembly.driver().findBoard();
+    });
     // The state at the end of the window's start-up without a table file.
     loadDefaultImage(m_state);
     SpacingDisplay display;
@@ -24,13 +30,13 @@ BoardSession::BoardSession(ConsoleOutput& output, UserPrompts& user, SeriesPlan 
 bool BoardSession::connect(const std::optional<std::string>& port)
 {
     if (!port)
-        return searchForBoardAtStartup(m_state, m_assembly.link());
+        return m_assembly.searchAtStartup();
     std::error_code error;
     if (!std::filesystem::exists(*port, error)) {
         m_output.message(*port + ": no such port");
         return false;
     }
-    m_state.boardPort = *port;
+    m_assembly.usbLink().boardPort = *port;
     return true;
 }
 

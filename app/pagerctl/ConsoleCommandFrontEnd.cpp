@@ -34,12 +34,12 @@ void ConsoleCommandFrontEnd::runSeries(ConsoleProgressWindow& window,
     for (bool first = true; first || nextPager(number); first = false) {
         const std::uint32_t before[kSeriesCapcodes] = {capcodeValue(m_state.image, 0),
                                                        capcodeValue(m_state.image, 1)};
+        if (m_beforeEachPager)
+            m_beforeEachPager();
         writePressed(window);
         const TransferResult& result = m_commands->lastTransfer();
-        m_seriesResult = m_state.transferFailed ? exitCodeOf(result) : kSuccess;
-        if (m_state.transferFailed) {
-            if (m_seriesResult == kSuccess) // a failure is never taken for success
-                m_seriesResult = kLinkFailure;
+        m_seriesResult = exitCodeOf(result);
+        if (result.failed()) {
             if (m_plan.count)
                 return;
             continue;

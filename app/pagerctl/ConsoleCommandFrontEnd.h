@@ -26,6 +26,8 @@ public:
 
     // The commands whose transfers the series follows; set before a series runs.
     void follow(const PagerCommands& commands) { m_commands = &commands; }
+    // Runs before each pager of a series: finds the board again once it was lost.
+    void beforeEachPager(std::function<void()> step) { m_beforeEachPager = std::move(step); }
 
     void commitEdits() override {}
     bool inModifyMode() const override { return false; }
@@ -52,6 +54,7 @@ private:
     SeriesPlan m_plan;
     std::istream& m_input;
     const PagerCommands* m_commands = nullptr;
+    std::function<void()> m_beforeEachPager;
     std::optional<ExitCode> m_seriesResult;
 };
 

@@ -42,21 +42,6 @@ void ConsoleOutput::endBar()
     m_barOpen = false;
 }
 
-void ConsoleUserPrompts::information(const std::string& text)
-{
-    if (m_output.quiet())
-        m_held.push_back(text);
-    else
-        m_output.message(text);
-}
-
-void ConsoleUserPrompts::flushHeld()
-{
-    for (const std::string& text : m_held)
-        m_output.message(text);
-    m_held.clear();
-}
-
 bool ConsoleUserPrompts::ask(const std::string& text, const char* yes, const char* no)
 {
     m_output.message(text + (m_yes ? std::string(" -> ") + yes + " (--yes)"

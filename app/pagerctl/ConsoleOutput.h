@@ -36,26 +36,23 @@ private:
 };
 
 // Message boxes on standard error. Questions are answered OK/Yes only when
-// `yes` was given, otherwise Cancel/No. With --quiet the results of the link
-// operations ("Read success!") are held back, and shown only if the command
-// then fails (flushHeld), so that a failure always says why.
+// `yes` was given, otherwise Cancel/No. --quiet leaves out the notes (a
+// transfer's "Read success!"); failures are always shown.
 class ConsoleUserPrompts final : public UserPrompts {
 public:
     ConsoleUserPrompts(ConsoleOutput& output, bool yes) : m_output(output), m_yes(yes) {}
 
     void warning(const std::string& text) override { m_output.message(text); }
-    void information(const std::string& text) override;
+    void information(const std::string& text) override { m_output.message(text); }
+    void note(const std::string& text) override { m_output.note(text); }
     bool okCancel(const std::string& text) override { return ask(text, "OK", "Cancel"); }
     bool yesNo(const std::string& text) override { return ask(text, "Yes", "No"); }
-
-    void flushHeld();
 
 private:
     bool ask(const std::string& text, const char* yes, const char* no);
 
     ConsoleOutput& m_output;
     bool m_yes;
-    std::vector<std::string> m_held;
 };
 
 // The progress window as a line on standard error.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/TransferResult.h"
+#include "operations/TransferResult.h"
 
 namespace pager::ctl {
 
@@ -26,6 +26,7 @@ inline ExitCode exitCodeOf(const TransferResult& result)
     case TransferOutcome::ReadFailed:
     case TransferOutcome::WriteFailed:
     case TransferOutcome::BoardLost:
+    case TransferOutcome::PortBusy:
         break;
     }
     return kLinkFailure;

@@ -35,13 +35,7 @@ public:
     {
     }
 
-    int run()
-    {
-        const int code = dispatch();
-        if (code != kSuccess)
-            m_user.flushHeld(); // a failure always says why
-        return code;
-    }
+    int run() { return dispatch(); }
 
 private:
     int dispatch()
@@ -141,8 +135,7 @@ private:
             }
             return kDifferent;
         }
-        const ExitCode code = exitCodeOf(result);
-        return code == kSuccess && session().state().transferFailed ? kLinkFailure : code;
+        return exitCodeOf(result);
     }
 
     // The table file into the state the commands work on.

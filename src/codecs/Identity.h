@@ -92,8 +92,4 @@ std::string serialText(const EepromImage& image);
 // Writes the check bytes 132 and 133 for the serial number now in 120 to 131.
 void stampSerialChecksum(EepromImage& image);
 
-// What a write that keeps the pager's serial number puts into a pager whose
-// own serial-number area is not valid: eleven characters and a space.
-inline constexpr std::string_view kBlankSerialStamp = "Zelk0000000 ";
-
 } // namespace pager

@@ -17,6 +17,9 @@ public:
     virtual void warning(const std::string& text) = 0;
     // A result or a note: no icon, OK button.
     virtual void information(const std::string& text) = 0;
+    // A result the user may do without ("Read success!"): shown as
+    // information; a front end asked to be quiet leaves it out.
+    virtual void note(const std::string& text) { information(text); }
     // The same with a details part the user can open (what exactly differs).
     virtual void informationWithDetails(const std::string& text, const std::string& details)
     {

@@ -22,9 +22,9 @@ private:
 
 } // namespace
 
-PresenceMonitor::PresenceMonitor(AppState& state, BoardLink& link, PortList& ports, MonitorTimer& timer,
+PresenceMonitor::PresenceMonitor(BoardDriver& driver, UsbLinkState& link, PortList& ports, MonitorTimer& timer,
                                  BoardStatusView& view)
-    : m_state(state), m_link(link), m_ports(ports), m_timer(timer), m_view(view)
+    : m_driver(driver), m_link(link), m_ports(ports), m_timer(timer), m_view(view)
 {
 }
 
@@ -33,34 +33,34 @@ void PresenceMonitor::tick()
     m_timer.stop();
     RestartOnExit restart(m_timer);
 
-    if (m_state.linkKind != LinkKind::Usb)
+    if (m_driver.kind() != LinkKind::Usb)
         return;
 
     const std::vector<std::string> entries = m_ports.ports();
     const int count = static_cast<int>(entries.size());
 
     bool found = false;
-    if (!m_state.hasBoard() && m_state.lastPortCount < count)
-        found = m_link.findBoard();
+    if (!m_link.hasBoard() && m_link.lastPortCount < count)
+        found = m_driver.findBoard().found;
     else
         found = boardStillListed(entries);
 
     if (found) {
         m_view.showConnected();
     } else {
-        m_state.boardPort.clear();
+        m_link.boardPort.clear();
         m_view.showDisconnected();
     }
-    m_state.lastPortCount = count;
+    m_link.lastPortCount = count;
 }
 
 bool PresenceMonitor::boardStillListed(const std::vector<std::string>& entries) const
 {
-    if (!m_state.hasBoard())
+    if (!m_link.hasBoard())
         return false;
     return std::ranges::any_of(entries, [this](const std::string& entry) {
         const auto boardPort = BoardPortOf(entry);
-        return boardPort && *boardPort == m_state.boardPort;
+        return boardPort && *boardPort == m_link.boardPort;
     });
 }
 

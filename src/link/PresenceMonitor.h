@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/AppState.h"
-#include "link/BoardLink.h"
+#include "link/BoardDriver.h"
 #include "link/BoardStatusView.h"
 #include "link/MonitorTimer.h"
 #include "link/usb/PortList.h"
+#include "link/usb/UsbLinkState.h"
 
 namespace pager {
 
@@ -14,10 +14,11 @@ namespace pager {
 // no board is known and more ports are listed than last time.
 class PresenceMonitor {
 public:
-    PresenceMonitor(AppState& state, BoardLink& link, PortList& ports, MonitorTimer& timer,
+    // `link` is what the USB board's driver knows of it.
+    PresenceMonitor(BoardDriver& driver, UsbLinkState& link, PortList& ports, MonitorTimer& timer,
                     BoardStatusView& view);
 
-    // Stops the timer, updates boardPort, lastPortCount and the status line and
+    // Stops the timer, updates the board's port, the port count and the status line and
     // Pager menu (written on every tick), then starts the timer again. With the
     // parallel-port board it only restarts the timer.
     void tick();
@@ -25,8 +26,8 @@ public:
 private:
     bool boardStillListed(const std::vector<std::string>& entries) const;
 
-    AppState& m_state;
-    BoardLink& m_link;
+    BoardDriver& m_driver;
+    UsbLinkState& m_link;
     PortList& m_ports;
     MonitorTimer& m_timer;
     BoardStatusView& m_view;

@@ -26,18 +26,20 @@ private:
 
 } // namespace
 
-PagerCommands::PagerCommands(AppState& state, BoardLink& link, UserPrompts& user, MonitorTimer& monitor,
+PagerCommands::PagerCommands(AppState& state, PagerTransfer& transfer, UserPrompts& user, MonitorTimer& monitor,
                              CommandFrontEnd& frontEnd)
-    : m_state(state), m_link(link), m_user(user), m_monitor(monitor), m_frontEnd(frontEnd)
+    : m_state(state), m_transfer(transfer), m_user(user), m_monitor(monitor), m_frontEnd(frontEnd)
 {
 }
 
-bool PagerCommands::run(PagerCommand command)
+bool PagerCommands::run(PagerCommand command) { return run(command, SerialNumberPolicy::KeepPagerOwn); }
+
+bool PagerCommands::run(PagerCommand command, SerialNumberPolicy policy)
 {
     if (m_running)
         return false;
-    m_state.pagerCommand = static_cast<int>(command);
-    return runInProgressWindow([this](ProgressWindow& window) { return activate(window); });
+    return runInProgressWindow(
+        [this, command, policy](ProgressWindow& window) { return activate(window, command, policy); }, policy);
 }
 
 bool PagerCommands::compare()
@@ -45,21 +47,22 @@ bool PagerCommands::compare()
     if (m_running)
         return false;
     std::optional<EepromImage> pager;
-    const EepromImage image = m_state.image;
-    runInProgressWindow([&](ProgressWindow& window) {
-        remember(m_link.readImage(kFirst, kLast, window));
-        if (!m_state.transferFailed) {
-            pager = m_state.image;
-            m_state.image = image;
-        }
-        return false;
-    });
+    runInProgressWindow(
+        [&](ProgressWindow& window) {
+            EepromImage read = m_state.image;
+            remember(m_transfer.read(read, kFirst, kLast, window));
+            if (!m_lastTransfer.failed())
+                pager = read;
+            return false;
+        },
+        SerialNumberPolicy::KeepPagerOwn);
     if (pager)
         m_frontEnd.showComparison(m_state.image, *pager);
     return true;
 }
 
-bool PagerCommands::runInProgressWindow(const std::function<bool(ProgressWindow&)>& activated)
+bool PagerCommands::runInProgressWindow(const std::function<bool(ProgressWindow&)>& activated,
+                                        SerialNumberPolicy policy)
 {
     const FlagScope running(m_running);
     m_monitor.stop();
@@ -67,23 +70,24 @@ bool PagerCommands::runInProgressWindow(const std::function<bool(ProgressWindow&
     if (m_state.frequencyErrorPending) {
         m_state.frequencyErrorPending = false;
     } else {
-        m_frontEnd.runProgressWindow(activated, [this](ProgressWindow& window) { seriesPress(window); });
+        m_frontEnd.runProgressWindow(activated,
+                                     [this, policy](ProgressWindow& window) { seriesPress(window, policy); });
     }
-    m_link.releaseBusLines();
+    m_transfer.driver().releaseLines();
     m_monitor.start();
     return true;
 }
 
-bool PagerCommands::activate(ProgressWindow& window)
+bool PagerCommands::activate(ProgressWindow& window, PagerCommand command, SerialNumberPolicy policy)
 {
-    switch (static_cast<PagerCommand>(m_state.pagerCommand)) {
+    switch (command) {
     case PagerCommand::Read:
         read(window);
         return false;
     case PagerCommand::Write:
-        return write(window);
+        return write(window, policy);
     case PagerCommand::Verify:
-        remember(m_link.verifyImage(m_state.image, kFirst, kLast, window));
+        remember(m_transfer.verify(m_state.image, kFirst, kLast, window));
         return false;
     }
     return false;
@@ -91,13 +95,13 @@ bool PagerCommands::activate(ProgressWindow& window)
 
 void PagerCommands::read(ProgressWindow& window)
 {
-    remember(m_link.readImage(kFirst, kLast, window));
-    if (m_state.transferFailed)
+    remember(m_transfer.read(m_state.image, kFirst, kLast, window));
+    if (m_lastTransfer.failed())
         return;
     showLoadedImage(m_state, m_frontEnd);
 }
 
-bool PagerCommands::write(ProgressWindow& window)
+bool PagerCommands::write(ProgressWindow& window, SerialNumberPolicy policy)
 {
     if (m_frontEnd.inModifyMode()) {
         m_user.warning(kModifyModeCannotWrite);
@@ -108,29 +112,31 @@ bool PagerCommands::write(ProgressWindow& window)
         window.showSeriesControls(m_state.autoIncrement1, m_state.autoIncrement2);
         return true;
     }
-    writeAndVerify(window);
+    writeAndVerify(window, policy, false);
     return false;
 }
 
-void PagerCommands::writeAndVerify(ProgressWindow& window)
+TransferResult PagerCommands::writeAndVerify(ProgressWindow& window, SerialNumberPolicy policy,
+                                             bool endTransactions)
 {
-    remember(m_link.writeImage(m_state.image, kFirst, kLast, window));
-    if (!m_state.transferFailed)
-        remember(m_link.verifyImage(m_state.image, kFirst, kLast, window));
+    remember(m_transfer.write(m_state.image, kFirst, kLast, policy, window));
+    if (endTransactions)
+        m_transfer.driver().endTransaction();
+    if (!m_lastTransfer.failed())
+        remember(m_transfer.verify(m_state.image, kFirst, kLast, window));
+    if (endTransactions)
+        m_transfer.driver().endTransaction();
+    return m_lastTransfer;
 }
 
-void PagerCommands::seriesPress(ProgressWindow& window)
+void PagerCommands::seriesPress(ProgressWindow& window, SerialNumberPolicy policy)
 {
     window.setSeriesButtonsEnabled(false);
     window.setSeriesCaptions(m_frontEnd.capcodeText(0), m_frontEnd.capcodeText(1));
 
-    remember(m_link.writeImage(m_state.image, kFirst, kLast, window));
-    m_link.endBusTransaction();
-    if (!m_state.transferFailed)
-        remember(m_link.verifyImage(m_state.image, kFirst, kLast, window));
-    m_link.endBusTransaction();
+    const TransferResult pressed = writeAndVerify(window, policy, true);
 
-    if (!m_state.transferFailed) {
+    if (!pressed.failed()) {
         const bool raise[kSeriesCapcodes] = {m_state.autoIncrement1, m_state.autoIncrement2};
         for (int n = 0; n < kSeriesCapcodes; ++n) {
             if (!raise[n])
@@ -145,7 +151,7 @@ void PagerCommands::seriesPress(ProgressWindow& window)
 
     window.setSeriesButtonsEnabled(true);
     window.setPosition(0);
-    m_link.releaseBusLines();
+    m_transfer.driver().releaseLines();
 }
 
 bool PagerCommands::keyTyped(std::string_view character, bool enter)
@@ -168,9 +174,7 @@ bool PagerCommands::writeWithSerialNumber(const std::string& serial)
     m_frontEnd.showSerialNumber(serial);
     for (std::size_t i = 0; i < serial.size() && i < KeyedSerial::kLength; ++i)
         m_state.image.setCell(kSerialAddress + static_cast<int>(i), static_cast<unsigned char>(serial[i]));
-    m_state.keepPagerSerial = false;
-    run(PagerCommand::Write);
-    m_state.keepPagerSerial = true;
+    run(PagerCommand::Write, SerialNumberPolicy::WriteImageOwn);
     return true;
 }
 

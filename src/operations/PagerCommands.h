@@ -2,20 +2,20 @@
 
 #include "core/AppState.h"
 #include "core/UserPrompts.h"
-#include "link/BoardLink.h"
 #include "link/MonitorTimer.h"
 #include "link/ProgressView.h"
 #include "operations/BandSettings.h"
 #include "operations/KeyedSerial.h"
 #include "operations/LoadedImage.h"
+#include "operations/PagerTransfer.h"
 
 #include <functional>
 #include <string>
 
 namespace pager {
 
-// The commands of the "Pager" menu; the value is the state's pagerCommand.
-enum class PagerCommand { Read = 0, Write = 1, Verify = 2 };
+// The commands of the "Pager" menu.
+enum class PagerCommand { Read, Write, Verify };
 
 // The progress window ("Pager Program") as a command drives it: the status
 // line and bar, and for a write series the capcode labels and the "Write" and
@@ -67,7 +67,7 @@ public:
 // shortcut is refused and does nothing.
 class PagerCommands {
 public:
-    PagerCommands(AppState& state, BoardLink& link, UserPrompts& user, MonitorTimer& monitor,
+    PagerCommands(AppState& state, PagerTransfer& transfer, UserPrompts& user, MonitorTimer& monitor,
                   CommandFrontEnd& frontEnd);
 
     // The menu commands (F3, F4, F9). False when refused because a command runs.
@@ -96,18 +96,21 @@ public:
     const TransferResult& lastTransfer() const { return m_lastTransfer; }
 
 private:
-    bool activate(ProgressWindow& window);
+    bool run(PagerCommand command, SerialNumberPolicy policy);
+    bool activate(ProgressWindow& window, PagerCommand command, SerialNumberPolicy policy);
     // The steps around every command: monitor stopped, edits committed, a
-    // frequency error dropping the command, the progress window.
-    bool runInProgressWindow(const std::function<bool(ProgressWindow&)>& activated);
+    // frequency error dropping the command, the progress window. A write
+    // series' presses write by `policy`.
+    bool runInProgressWindow(const std::function<bool(ProgressWindow&)>& activated, SerialNumberPolicy policy);
     void read(ProgressWindow& window);
-    bool write(ProgressWindow& window);
-    void writeAndVerify(ProgressWindow& window);
-    void seriesPress(ProgressWindow& window);
+    bool write(ProgressWindow& window, SerialNumberPolicy policy);
+    // Write, then verify when the write succeeded; the last result.
+    TransferResult writeAndVerify(ProgressWindow& window, SerialNumberPolicy policy, bool endTransactions);
+    void seriesPress(ProgressWindow& window, SerialNumberPolicy policy);
     void remember(TransferResult result) { m_lastTransfer = std::move(result); }
 
     AppState& m_state;
-    BoardLink& m_link;
+    PagerTransfer& m_transfer;
     UserPrompts& m_user;
     MonitorTimer& m_monitor;
     CommandFrontEnd& m_frontEnd;

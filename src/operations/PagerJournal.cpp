@@ -54,9 +54,9 @@ std::string historyOffNote(const std::string& reason)
     return reason + ". The program goes on without history.";
 }
 
-void describePager(HistoryRecord& record, const AppState& state)
+void describePager(HistoryRecord& record, const AppState& state, const std::string& port)
 {
-    record.port = state.boardPort;
+    record.port = port;
     if (const auto& found = firstKept(record, HistoryImage::Before, HistoryImage::Read, HistoryImage::Written)) {
         const EepromImage image(*found);
         record.serial = printable(*found, kSerialAddress, kSerialLength);
@@ -76,7 +76,7 @@ void describePager(HistoryRecord& record, const AppState& state)
     }
 }
 
-HistoryRecord pagerRecord(const AppState& state, HistoryCommand command, HistoryOutcome outcome,
+HistoryRecord pagerRecord(const AppState& state, const std::string& port, HistoryCommand command, HistoryOutcome outcome,
                           const std::string& message, const std::optional<EepromImage>& before,
                           const std::optional<EepromImage>& written, const std::optional<EepromImage>& read)
 {
@@ -90,7 +90,7 @@ HistoryRecord pagerRecord(const AppState& state, HistoryCommand command, History
         record.keepImage(HistoryImage::Written, written->bytes());
     if (read)
         record.keepImage(HistoryImage::Read, read->bytes());
-    describePager(record, state);
+    describePager(record, state, port);
     return record;
 }
 

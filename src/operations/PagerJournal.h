@@ -67,13 +67,13 @@ std::string historyOffNote(const std::string& reason);
 // else read, else written), the capcodes and the frequency (as the frequency
 // box shows it, with the band recognised from the image as after a read, else
 // the state's) from the image that ended up in the pager (written, else read,
-// else before). The port is the board's.
-void describePager(HistoryRecord& record, const AppState& state);
+// else before). `port` is the board's port (empty without one).
+void describePager(HistoryRecord& record, const AppState& state, const std::string& port);
 
 // A record of `command` with `outcome` and `message`, the images given, and
 // what they say about the pager (describePager). The program and the time
 // are filled in when it is kept.
-HistoryRecord pagerRecord(const AppState& state, HistoryCommand command, HistoryOutcome outcome,
+HistoryRecord pagerRecord(const AppState& state, const std::string& port, HistoryCommand command, HistoryOutcome outcome,
                           const std::string& message, const std::optional<EepromImage>& before,
                           const std::optional<EepromImage>& written, const std::optional<EepromImage>& read);
 

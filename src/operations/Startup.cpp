@@ -1,29 +1,31 @@
 #include "operations/Startup.h"
 
 #include "core/DefaultImage.h"
+#include "operations/TransferMessages.h"
 
 #include <filesystem>
 #include <system_error>
 
 namespace pager {
 
-void loadDefaultImage(AppState& state)
+void loadDefaultImage(AppState& state) { state.image = DefaultImage(); }
+
+bool searchForBoardAtStartup(BoardDriver& driver, UserPrompts& user, MonitorTimer& monitor)
 {
-    state.image = DefaultImage();
-    state.readBuffer = EepromImage();
+    monitor.stop();
+    const SearchResult search = driver.findBoard();
+    if (!search.found) {
+        std::string warning = notRespondingMessage(driver.kind());
+        if (!search.advice.empty())
+            warning += "\n" + search.advice;
+        user.warning(warning);
+    }
+    monitor.start();
+    return search.found;
 }
 
-bool searchForBoardAtStartup(AppState& state, BoardLink& link)
-{
-    state.startupProbe = true;
-    state.imageJustLoaded = false;
-    const bool found = link.findBoard();
-    state.startupProbe = false;
-    return found;
-}
-
-void runStartup(AppState& state, BoardLink& link, StartupFrontEnd& frontEnd, const std::string& appFolder,
-                const std::string& tableFolder)
+void runStartup(AppState& state, const std::function<bool()>& searchForBoard, StartupFrontEnd& frontEnd,
+                const std::string& appFolder, const std::string& tableFolder)
 {
     state.appFolder = appFolder;
     frontEnd.recordDesignGeometry();
@@ -31,17 +33,15 @@ void runStartup(AppState& state, BoardLink& link, StartupFrontEnd& frontEnd, con
     loadDefaultImage(state);
     frontEnd.showCaption();
     frontEnd.selectStartBand();
-    searchForBoardAtStartup(state, link);
+    state.imageJustLoaded = false;
+    searchForBoard();
 
     state.currentTablePath = (std::filesystem::path(tableFolder) / kStartupTableName).string();
     std::error_code error;
     if (std::filesystem::exists(state.currentTablePath, error)) {
-        state.useCurrentPath = true;
         frontEnd.openStartupTable();
-        state.useCurrentPath = false;
     }
 
-    state.keepPagerSerial = true;
     frontEnd.startMonitor();
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "core/AppState.h"
-#include "link/BoardLink.h"
+#include "core/UserPrompts.h"
+#include "link/BoardDriver.h"
+#include "link/MonitorTimer.h"
+
+#include <functional>
 
 #include <string>
 
@@ -34,16 +38,18 @@ inline constexpr const char* kStartupTableName = "default.tbl";
 
 // The start-up sequence, in its order: design geometry, lists, the working
 // image from the built-in default image, caption, start band, one board
-// search (its own warning when no board answers), "default.tbl" when it
-// exists in `tableFolder`, then the presence monitor.
-void runStartup(AppState& state, BoardLink& link, StartupFrontEnd& frontEnd, const std::string& appFolder,
-                const std::string& tableFolder);
+// search (`searchForBoard`, with its own warning when no board answers),
+// "default.tbl" when it exists in `tableFolder`, then the presence monitor.
+void runStartup(AppState& state, const std::function<bool()>& searchForBoard, StartupFrontEnd& frontEnd,
+                const std::string& appFolder, const std::string& tableFolder);
 
-// The working image from the built-in default image, and an empty receive image.
+// The working image from the built-in default image.
 void loadDefaultImage(AppState& state);
 
-// One board search with the start-up's rules: the search says itself when no
-// board answers and pauses the monitor while it runs.
-bool searchForBoardAtStartup(AppState& state, BoardLink& link);
+// One board search with the start-up's rules: the presence monitor is paused
+// while it runs, and when no board answers the user is told so ("The
+// Programmed Board is not responding!" or "The Board is not responding!"),
+// with the search's advice on ports the user may not open.
+bool searchForBoardAtStartup(BoardDriver& driver, UserPrompts& user, MonitorTimer& monitor);
 
 } // namespace pager

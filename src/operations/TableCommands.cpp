@@ -52,7 +52,7 @@ TableCommands::TableCommands(AppState& state, TableFrontEnd& frontEnd, FileDialo
 {
 }
 
-bool TableCommands::open()
+bool TableCommands::open(TablePath which)
 {
     m_frontEnd.letEventsRun();
     if (m_state.frequencyErrorPending) {
@@ -61,7 +61,7 @@ bool TableCommands::open()
     }
 
     std::optional<std::string> path;
-    if (m_state.useCurrentPath) {
+    if (which == TablePath::Current) {
         path = m_state.currentTablePath;
     } else {
         m_frontEnd.focusBackground();
@@ -98,7 +98,7 @@ bool TableCommands::open()
     return true;
 }
 
-bool TableCommands::saveAs()
+bool TableCommands::saveAs(TablePath which)
 {
     if (m_state.frequencyErrorPending) {
         m_state.frequencyErrorPending = false;
@@ -106,7 +106,7 @@ bool TableCommands::saveAs()
     }
 
     std::optional<std::string> path;
-    if (m_state.useCurrentPath) {
+    if (which == TablePath::Current) {
         // The box being typed in keeps its focus: a frequency not yet
         // committed is not saved.
         path = m_state.currentTablePath;
@@ -128,13 +128,7 @@ bool TableCommands::saveAs()
     return true;
 }
 
-bool TableCommands::save()
-{
-    m_state.useCurrentPath = true;
-    const bool saved = saveAs();
-    m_state.useCurrentPath = false;
-    return saved;
-}
+bool TableCommands::save() { return saveAs(TablePath::Current); }
 
 bool TableCommands::saveChanges()
 {

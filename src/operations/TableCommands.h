@@ -45,6 +45,10 @@ bool titleNamesTableFile(const std::string& title);
 // name has no suffix ("batch1" becomes "batch1.tbl").
 std::string withTableSuffix(const std::string& path);
 
+// Which file a table command works on: one the user chooses in a dialog, or
+// the current table file (currentTablePath) without a dialog.
+enum class TablePath { Choose, Current };
+
 // File ▸ Open, Save and Save As. Each command reads or writes one file
 // completely within its call and leaves nothing open.
 class TableCommands {
@@ -52,21 +56,22 @@ public:
     TableCommands(AppState& state, TableFrontEnd& frontEnd, FileDialogs& dialogs, UserPrompts& user,
                   SaveCalls& saveCalls = systemSaveCalls());
 
-    // Opens a table file: the one at currentTablePath while useCurrentPath is
-    // set (start-up), otherwise one the user chooses. An accepted file becomes
+    // Opens a table file: the current one (start-up) or one the user chooses. An accepted file becomes
     // the image, the band, the multiplier, the current path and the title's
     // file. A file of another model is refused with a message; a file that
     // cannot be read, and Cancel, end the command silently with nothing changed.
     // True when a file was opened.
-    bool open();
+    bool open(TablePath which);
+    bool open() { return open(TablePath::Choose); }
 
-    // Saves the image, the band and the multiplier: at currentTablePath while
-    // useCurrentPath is set, otherwise into a file the user chooses (asking
+    // Saves the image, the band and the multiplier: into the current table
+    // file, or into a file the user chooses (asking
     // before replacing one). A saved file becomes the current path and the
     // title's file; a failed save says why and changes neither, and the file
     // that was there stays as it was. A chosen name without a suffix gets
     // ".tbl". True when the file was saved.
-    bool saveAs();
+    bool saveAs(TablePath which);
+    bool saveAs() { return saveAs(TablePath::Choose); }
 
     // Saves to the current table file, without a dialog; true when saved.
     bool save();

@@ -1,7 +1,6 @@
 #include "ui/Form1.h"
 
 #include "core/BandPreset.h"
-#include "link/BoardLink.h"
 #include "operations/AdminLogin.h"
 #include "operations/HistoryImages.h"
 #include "operations/PagerJournal.h"
@@ -89,7 +88,7 @@ public:
         m_f.m_w.lblMsg->setVisible(m_f.m_state.linkKind == LinkKind::Usb);
     }
     void selectStartBand() override { m_f.m_w.cboDefault->setCurrentIndex(kStartBand); }
-    void openStartupTable() override { m_f.m_tableCommands->open(); }
+    void openStartupTable() override { m_f.m_tableCommands->open(TablePath::Current); }
     void startMonitor() override { m_f.m_timer1.start(); }
 
 private:
@@ -196,9 +195,9 @@ Form1::~Form1() = default;
 
 CommandFrontEnd& Form1::commandFrontEnd() { return *m_commandSteps; }
 
-void Form1::attachLink(BoardLink* link, std::function<void()> monitorTick)
+void Form1::attachLink(std::function<bool()> searchAtStartup, std::function<void()> monitorTick)
 {
-    m_link = link;
+    m_searchAtStartup = std::move(searchAtStartup);
     m_monitorTick = std::move(monitorTick);
 }
 
@@ -279,7 +278,7 @@ void Form1::load(const std::string& tableFolder)
     const std::string appFolder = QCoreApplication::applicationDirPath().toStdString();
     // The file dialogs start where "default.tbl" is.
     const std::string tables = tableFolder.empty() ? appFolder : tableFolder;
-    runStartup(m_state, *m_link, *m_startupSteps, tables, tables);
+    runStartup(m_state, m_searchAtStartup, *m_startupSteps, tables, tables);
     markImageKept();
 }
 

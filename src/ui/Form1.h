@@ -15,7 +15,6 @@ class QKeyEvent;
 
 namespace pager {
 
-class BoardLink;
 class FieldBinding;
 class FrequencyEditor;
 class PhraseCalledBox;
@@ -45,7 +44,8 @@ public:
     ~Form1() override;
 
     // The link to the board and the presence monitor's tick, set before load().
-    void attachLink(BoardLink* link, std::function<void()> monitorTick);
+    // The start-up's board search, and the presence monitor's tick.
+    void attachLink(std::function<bool()> searchAtStartup, std::function<void()> monitorTick);
 
     // The Pager menu's commands and the keyed-in serial number run through
     // `commands`; set before load().
@@ -121,7 +121,7 @@ private:
     ProportionalLayout m_layout;
     QTimer m_timer1; // presence monitor, 2000 ms
     QTimer m_timer2; // empties the keyed-in serial buffer, 1000 ms
-    BoardLink* m_link = nullptr;
+    std::function<bool()> m_searchAtStartup;
     std::function<void()> m_monitorTick;
     bool m_ended = false;
 

@@ -9,6 +9,7 @@
 #include "core/DefaultImage.h"
 #include "files/TableFileStore.h"
 #include "operations/BandSettings.h"
+#include "support/StartState.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -41,10 +42,7 @@ struct Outcome {
 // bytes a write clears already clear, so that writing it back changes nothing.
 EepromImage::Bytes tunedImage()
 {
-    AppState state(LinkKind::Usb);
-    state.image = DefaultImage();
-    SpacingDisplay display;
-    applyBandPreset(state, kStartBand, 0, display);
+    AppState state = pager::testing::startState();
     for (const int address : {62, 63, 110, 111})
         state.image.setCell(address, 0);
     const std::string serial = "ZO2024000001";
@@ -200,6 +198,50 @@ TEST_F(PagerCtlTest, ASeriesWaitsForEnterBeforeEachNextPager)
     EXPECT_EQ(series.out, "pager 1: 1st capcode 1234567, 2nd capcode 1234567\n"
                           "pager 2: 1st capcode 1234567, 2nd capcode 1234568\n");
     EXPECT_THAT(series.err, HasSubstr("Place pager 2 on the board and press Enter"));
+}
+
+// The board is pulled out during the first pager and plugged in again while
+// the series waits for Enter: the series searches for it again and goes on.
+TEST_F(PagerCtlTest, ASeriesSearchesForTheBoardAgainAfterItWasLost)
+{
+    BoardSimulator& first = bench.add("board", [](BoardSimSettings& s) {
+        s.memory = tunedImage();
+        s.unplugAfter = 3; // the search, the serial-area read and the first block of the write
+    });
+    ports = first.linkPath();
+    const QString file = table("f.tbl", tunedImage());
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(SystemPortList::kEnvironmentVariable, QString::fromStdString(ports));
+    process.setProcessEnvironment(environment);
+    process.start(PAGERCTL_PROGRAM, {"write", file, "--series", "1"});
+    ASSERT_TRUE(process.waitForStarted());
+    process.setReadChannel(QProcess::StandardError);
+    std::string err;
+    const auto waitFor = [&](const std::string& text, int occurrences) {
+        const auto count = [&] {
+            int n = 0;
+            for (std::size_t at = err.find(text); at != std::string::npos; at = err.find(text, at + 1))
+                ++n;
+            return n;
+        };
+        while (count() < occurrences && process.waitForReadyRead(30000))
+            err += process.readAllStandardError().toStdString();
+        return count() >= occurrences;
+    };
+
+    ASSERT_TRUE(waitFor("Place pager 1 on the board", 1)) << err;
+    EXPECT_THAT(err, HasSubstr("The Programmed Board Disconnect !"));
+    bench.add("board", [](BoardSimSettings& s) { s.memory = tunedImage(); });
+    process.write("\n");
+    ASSERT_TRUE(waitFor("Place pager 2 on the board", 1)) << err;
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    err += process.readAllStandardError().toStdString();
+
+    EXPECT_EQ(process.exitCode(), 0) << err;
+    EXPECT_EQ(process.readAllStandardOutput().toStdString(), "pager 1: 1st capcode 1234567, 2nd capcode 1234567\n");
 }
 
 TEST_F(PagerCtlTest, ASeriesStopsWithTheLimitMessageAtTheLargestCapcode)

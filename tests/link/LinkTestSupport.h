@@ -11,6 +11,8 @@
 #include "platform/QtEventPump.h"
 #include "platform/SteadyClock.h"
 #include "platform/SystemPortList.h"
+#include "support/RecordingProgress.h"
+#include "support/SimRequests.h"
 
 #include <QTemporaryDir>
 
@@ -48,20 +50,6 @@ class RecordingView : public BoardStatusView {
 public:
     void showConnected() override { shown.push_back("connected"); }
     void showDisconnected() override { shown.push_back("disconnected"); }
-    std::vector<std::string> shown;
-};
-
-// Records what a transfer showed in the progress window, in order, as
-// "text ...", "max N", "position N" and "colour purple|highlight".
-class RecordingProgress : public ProgressView {
-public:
-    void setStatusText(const std::string& text) override { shown.push_back("text " + text); }
-    void setMaximum(int maximum) override { shown.push_back("max " + std::to_string(maximum)); }
-    void setPosition(int position) override { shown.push_back("position " + std::to_string(position)); }
-    void setFillColour(ProgressColour colour) override
-    {
-        shown.push_back(colour == ProgressColour::Purple ? "colour purple" : "colour highlight");
-    }
     std::vector<std::string> shown;
 };
 
@@ -131,16 +119,4 @@ private:
     std::vector<std::unique_ptr<BoardSimulator>> m_boards;
 };
 
-// Requests as the simulated board records them.
-inline SimRequest readOf(int address, int count) { return {SimRequest::Read, address, count}; }
-inline SimRequest writeOf(int address, int count) { return {SimRequest::Write, address, count}; }
-
 } // namespace pager::testing
-
-namespace pager {
-inline void PrintTo(const SimRequest& r, std::ostream* os)
-{
-    const char* kinds[] = {"query", "read", "write", "other"};
-    *os << kinds[r.kind] << '(' << r.address << ", " << r.count << ')';
-}
-} // namespace pager

@@ -3,10 +3,12 @@
 #include "codecs/Identity.h"
 #include "core/AppState.h"
 #include "link/ProgressView.h"
-#include "link/lpt/LptBoardLink.h"
+#include "link/lpt/LptBoardDriver.h"
 #include "lpt_sim/SimulatedLptBoard.h"
 #include "lpt_sim/SimulatedTime.h"
+#include "support/RecordingProgress.h"
 #include "support/ScriptedUser.h"
+#include "support/TransferUnderTest.h"
 
 #include <gmock/gmock.h>
 
@@ -31,20 +33,6 @@ inline EepromImage::Bytes pagerMemory(std::string_view model = "TQM07V5.09", std
     return image.bytes();
 }
 
-// Records what a transfer showed in its progress window, in order.
-class RecordingProgress : public ProgressView {
-public:
-    void setStatusText(const std::string& text) override { statusTexts.push_back(text); }
-    void setMaximum(int value) override { maximums.push_back(value); }
-    void setPosition(int value) override { positions.push_back(value); }
-    void setFillColour(ProgressColour colour) override { colours.push_back(colour); }
-
-    std::vector<std::string> statusTexts;
-    std::vector<int> maximums;
-    std::vector<int> positions;
-    std::vector<ProgressColour> colours;
-};
-
 // The parallel-port link on a simulated board, on simulated time. The board
 // sits at `base`; the link has already found it unless told not to search,
 // and the board's counts start after the search.
@@ -53,7 +41,7 @@ struct SimulatedLpt {
         : board(base, memory, clock)
     {
         if (search) {
-            link.findBoard();
+            driver.findBoard();
             user.clear();
             board.eeprom().resetCounts();
         }
@@ -68,7 +56,9 @@ struct SimulatedLpt {
     SimulatedLptBoard board;
     AppState state{LinkKind::Lpt};
     ScriptedUser user;
-    LptBoardLink link{state, user, board, clock, pump, sleeper};
+    IdleTimer timer;
+    LptBoardDriver driver{board, clock, pump, sleeper};
+    TransferUnderTest link{driver, user, state.image, timer};
     RecordingProgress progress;
 };
 

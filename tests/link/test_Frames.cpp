@@ -87,17 +87,33 @@ TEST(CheckReadReply, TakesTheDataOfAReplyWithAGoodSum)
     EXPECT_EQ(CheckReadReply(readReply(data), 10), data);
 }
 
-TEST(CheckReadReply, IgnoresTheHeadButNotTheData)
+TEST(CheckReadReply, IgnoresUnitAndOperationButNotTheHeaderLengthOrData)
 {
     const std::vector<Byte> data = {1, 2, 3, 4};
-    Frame otherHead = readReply(data);
-    otherHead[0] = 'X';
-    otherHead[5] = 'y';
-    EXPECT_EQ(CheckReadReply(otherHead, 4), data);
+    EXPECT_EQ(CheckReadReply(frameOf('9', 'Q', data), 4), data);
+
+    Frame otherHeader = readReply(data);
+    otherHeader[0] = 'X';
+    EXPECT_FALSE(CheckReadReply(otherHeader, 4));
+    otherHeader = readReply(data);
+    otherHeader[5] = 'y';
+    EXPECT_FALSE(CheckReadReply(otherHeader, 4));
+
+    Frame otherLength = readReply(data);
+    otherLength[12] = 5;
+    otherLength = SealFrame(Frame(otherLength.begin(), otherLength.end() - 2));
+    EXPECT_FALSE(CheckReadReply(otherLength, 4)) << "a length byte other than the count asked for";
 
     Frame changedData = readReply(data);
     changedData[14] ^= 0x01;
     EXPECT_FALSE(CheckReadReply(changedData, 4));
+}
+
+// Count + 15 zero bytes have a matching sum (0 = 0) but are no reply.
+TEST(CheckReadReply, ZerosAreABadReply)
+{
+    for (const int count : {4, 10, 14, 128})
+        EXPECT_FALSE(CheckReadReply(std::vector<Byte>(static_cast<std::size_t>(count) + kFrameOverhead, 0), count));
 }
 
 TEST(CheckReadReply, WrongSizeIsABadReply)

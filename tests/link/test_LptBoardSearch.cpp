@@ -25,11 +25,11 @@ TEST(LptBoardSearch, TriesEightEightEightFirstThenFindsTheBoardAtSixThreeTwo)
 
     EXPECT_TRUE(lpt.link.findBoard());
 
-    EXPECT_EQ(lpt.state.lptBase, 632);
-    EXPECT_EQ(lpt.state.lptStatusPort, 633);
+    EXPECT_EQ(lpt.driver.portState().base, 632);
+    EXPECT_EQ(lpt.driver.portState().statusPort, 633);
     EXPECT_THAT(lpt.board.portsAsked(), ElementsAre(888, 632));
     EXPECT_THAT(lpt.user.texts(), IsEmpty());
-    const auto& search = lpt.link.lastSearch();
+    const auto& search = lpt.driver.lastSearch();
     ASSERT_EQ(search.size(), 2U);
     EXPECT_FALSE(search[0].answered);
     EXPECT_EQ(search[0].reason, "no board answered on the port");
@@ -49,7 +49,7 @@ TEST(LptBoardSearch, ProbeWritesItsStepsAndWaitsWithEventsRunning)
 
     EXPECT_THAT(lpt.board.dataWrites(), ElementsAre(255, 254, 252, 255, 254, 252, 253, 255, 253, 255, 254, 252));
     EXPECT_GE(lpt.clock.now() - before, 200ms);
-    EXPECT_EQ(lpt.state.lptShadow, 252);
+    EXPECT_EQ(lpt.driver.portState().shadow, 252);
     expectCleanBus(lpt.board);
 }
 
@@ -71,11 +71,11 @@ TEST_P(LptNoBoardAnywhere, SaysSoOnceAndSettlesOnEightEightEight)
     EXPECT_FALSE(lpt.link.findBoard());
 
     EXPECT_THAT(lpt.user.shown(), ElementsAre(ScriptedUser::Shown{ScriptedUser::Shown::Warning, kNotResponding}));
-    EXPECT_EQ(lpt.state.lptBase, 888);
-    EXPECT_EQ(lpt.state.lptStatusPort, 889);
+    EXPECT_EQ(lpt.driver.portState().base, 888);
+    EXPECT_EQ(lpt.driver.portState().statusPort, 889);
     EXPECT_THAT(lpt.board.portsAsked(), ElementsAre(888, 632, 956));
-    EXPECT_THAT(lpt.link.lastSearch(), Each(Field(&LptBoardLink::PortSearch::answered, false)));
-    EXPECT_THAT(lpt.link.lastSearch(), Each(Field(&LptBoardLink::PortSearch::reason, Not(IsEmpty()))));
+    EXPECT_THAT(lpt.driver.lastSearch(), Each(Field(&LptBoardDriver::PortSearch::answered, false)));
+    EXPECT_THAT(lpt.driver.lastSearch(), Each(Field(&LptBoardDriver::PortSearch::reason, Not(IsEmpty()))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ports, LptNoBoardAnywhere,
@@ -97,7 +97,7 @@ TEST(LptBoardSearch, TransferAfterAFailedSearchReportsAReadError)
 
     EXPECT_EQ(result.outcome, TransferOutcome::BoardLost);
     EXPECT_THAT(lpt.user.texts(), ElementsAre("Read error!"));
-    EXPECT_TRUE(lpt.state.transferFailed);
+    EXPECT_TRUE(result.failed());
     EXPECT_EQ(lpt.state.image, before);
 }
 

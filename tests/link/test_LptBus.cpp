@@ -57,9 +57,9 @@ class LptBusTest : public ::testing::Test {
 protected:
     LptBusTest()
     {
-        state.lptBase = 632;
-        state.lptStatusPort = 633;
-        state.lptShadow = kLinesLow; // both lines low, as a START leaves them
+        state.base = 632;
+        state.statusPort = 633;
+        state.shadow = kLinesLow; // both lines low, as a START leaves them
     }
 
     std::vector<Lines> lines() const
@@ -90,9 +90,10 @@ protected:
     SimulatedClock clock;
     SimulatedSleeper sleeper{clock};
     SimulatedEventPump pump{clock};
-    AppState state{LinkKind::Lpt};
+    LptPortState state;
+    int spinCount = 0;
     RecordingPort port{clock};
-    LptTiming timing{clock, pump, sleeper, state.spinCount};
+    LptTiming timing{clock, pump, sleeper, spinCount};
     LptPins pins{state, port};
     LptBus bus{pins, timing};
 };
@@ -157,9 +158,9 @@ INSTANTIATE_TEST_SUITE_P(StuckDataLine, LptReceiveByteTest,
 TEST_F(LptBusTest, ConditionsWriteTheirThreeStepsAndLeaveTheShadow)
 {
     bus.start();
-    EXPECT_EQ(state.lptShadow, 255);
+    EXPECT_EQ(state.shadow, 255);
     bus.stop();
-    EXPECT_EQ(state.lptShadow, 252);
+    EXPECT_EQ(state.shadow, 252);
 
     std::vector<int> written;
     for (const auto& write : port.writes)
@@ -169,7 +170,7 @@ TEST_F(LptBusTest, ConditionsWriteTheirThreeStepsAndLeaveTheShadow)
 
 TEST_F(LptBusTest, LineOperationsChangeOnlyTheirBitOfTheShadow)
 {
-    state.lptShadow = kLinesReleased;
+    state.shadow = kLinesReleased;
     pins.sclLow();
     pins.sdaLow();
     pins.sclHigh();

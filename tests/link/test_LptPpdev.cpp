@@ -175,15 +175,17 @@ TEST(LptPpdev, SearchWithoutPortsFailsCleanlyWithTheReasonsKept)
     ThreadSleeper sleeper;
     AppState state{LinkKind::Lpt};
     ScriptedUser user;
-    LptBoardLink link(state, user, port, clock, pump, sleeper);
+    IdleTimer timer;
+    LptBoardDriver driver(port, clock, pump, sleeper);
+    TransferUnderTest link(driver, user, state.image, timer);
 
     EXPECT_FALSE(link.findBoard());
 
     EXPECT_THAT(user.texts(), ElementsAre("The Board is not responding!"));
-    EXPECT_EQ(state.lptBase, 888);
-    ASSERT_EQ(link.lastSearch().size(), 3U);
-    EXPECT_THAT(link.lastSearch()[0].reason, HasSubstr("no parallel port at address 888"));
-    EXPECT_THAT(link.lastSearch()[1].reason, HasSubstr("load the ppdev module"));
+    EXPECT_EQ(driver.portState().base, 888);
+    ASSERT_EQ(driver.lastSearch().size(), 3U);
+    EXPECT_THAT(driver.lastSearch()[0].reason, HasSubstr("no parallel port at address 888"));
+    EXPECT_THAT(driver.lastSearch()[1].reason, HasSubstr("load the ppdev module"));
 
     user.clear();
     RecordingProgress progress;

@@ -35,7 +35,7 @@ TEST_F(LptReadTest, ReadsThePagerInGroupsOfEightAndSaysSo)
     const TransferResult result = lpt.link.readImage(0, 255, lpt.progress);
 
     EXPECT_FALSE(result.failed());
-    EXPECT_FALSE(lpt.state.transferFailed);
+    EXPECT_FALSE(result.failed());
     EXPECT_EQ(lpt.state.image, lpt.pager());
     EXPECT_THAT(lpt.user.shown(), ElementsAre(Shown{Shown::Information, "Read success!"}));
     // Ten single-byte reads of the model, then 32 groups, each addressed anew
@@ -74,13 +74,13 @@ class LptPartialRead : public LptReadTest, public ::testing::WithParamInterface<
 
 TEST_P(LptPartialRead, FillsThatPartOfTheImage)
 {
-    lpt.link.readImage(GetParam().first, GetParam().last, lpt.progress);
+    const TransferResult result = lpt.link.readImage(GetParam().first, GetParam().last, lpt.progress);
 
     EepromImage expected = DefaultImage();
     for (int address = GetParam().first; address <= GetParam().last; ++address)
         expected.setCell(address, lpt.pager().cell(address));
     EXPECT_EQ(lpt.state.image, expected);
-    EXPECT_FALSE(lpt.state.transferFailed);
+    EXPECT_FALSE(result.failed());
     expectCleanBus(lpt.board);
 }
 
@@ -97,7 +97,7 @@ TEST_F(LptReadTest, AnotherModelIsRefusedAndTheImageKept)
     const TransferResult result = other.link.readImage(0, 255, other.progress);
 
     EXPECT_EQ(result.outcome, TransferOutcome::WrongModel);
-    EXPECT_TRUE(other.state.transferFailed);
+    EXPECT_TRUE(result.failed());
     EXPECT_THAT(other.user.shown(), ElementsAre(Shown{Shown::Warning, "This pager is not TQM07 !"}));
     EXPECT_EQ(other.state.image, DefaultImage());
     EXPECT_THAT(other.progress.statusTexts, IsEmpty());
@@ -112,7 +112,7 @@ TEST_F(LptReadTest, BoardThatStopsAnsweringHalfWayLeavesTheImageExactlyAsItWas)
     const TransferResult result = lpt.link.readImage(0, 255, lpt.progress);
 
     EXPECT_EQ(result.outcome, TransferOutcome::ReadFailed);
-    EXPECT_TRUE(lpt.state.transferFailed);
+    EXPECT_TRUE(result.failed());
     EXPECT_THAT(lpt.user.shown(), ElementsAre(Shown{Shown::Information, "Read error!"}));
     EXPECT_EQ(lpt.state.image, DefaultImage());
     EXPECT_EQ(lpt.eeprom().bytesSent(), 10 + 128);
@@ -135,19 +135,17 @@ TEST_P(LptReadByteRetries, SendsTheControlByteAtMostTenTimes)
     SimulatedLpt lpt;
     lpt.eeprom().refuseControlBytes(GetParam().refusals);
 
-    const std::optional<Byte> byte = lpt.link.readByte(97);
+    const std::optional<Byte> byte = lpt.driver.readByte(97);
 
     if (GetParam().read) {
         EXPECT_EQ(byte, lpt.pager().cell(97));
         EXPECT_THAT(lpt.user.texts(), IsEmpty());
-        EXPECT_FALSE(lpt.state.transferFailed);
     } else {
         EXPECT_EQ(byte, std::nullopt);
         EXPECT_EQ(lpt.eeprom().controlBytes(), 10);
         EXPECT_EQ(lpt.eeprom().starts(), 10);
         EXPECT_EQ(lpt.eeprom().stops(), 0) << "the bus is left without a STOP";
-        EXPECT_THAT(lpt.user.shown(), ElementsAre(Shown{Shown::Information, "Read error!"}));
-        EXPECT_TRUE(lpt.state.transferFailed);
+        EXPECT_THAT(lpt.user.texts(), IsEmpty()) << "the driver tells nothing; the transfer says \"Read error!\"";
     }
 }
 
@@ -161,7 +159,7 @@ class LptVerifyTest : public ::testing::Test {
 protected:
     LptVerifyTest()
     {
-        lpt.link.setEditorRefresh([this] { events.push_back("refresh after " + std::to_string(lpt.user.texts().size()) + " messages"); });
+        lpt.link.transfer.setEditorRefresh([this] { events.push_back("refresh after " + std::to_string(lpt.user.texts().size()) + " messages"); });
     }
 
     SimulatedLpt lpt;
@@ -176,7 +174,7 @@ TEST_F(LptVerifyTest, MatchingPagerRefreshesTheEditorsThenSaysSo)
 
     EXPECT_FALSE(result.failed());
     EXPECT_EQ(result.pager, image.bytes());
-    EXPECT_FALSE(lpt.state.transferFailed);
+    EXPECT_FALSE(result.failed());
     EXPECT_THAT(events, ElementsAre("refresh after 0 messages"));
     EXPECT_THAT(lpt.user.shown(), ElementsAre(Shown{Shown::Information, "Verify Success!"}));
     EXPECT_EQ(lpt.eeprom().bytesSent(), 256);
@@ -209,7 +207,7 @@ TEST_P(LptVerifyDifference, FirstDifferenceEndsTheVerifyWithAnError)
 
     EXPECT_EQ(result.outcome, TransferOutcome::VerifyMismatch);
     EXPECT_EQ(result.firstDifference, GetParam().address);
-    EXPECT_TRUE(lpt.state.transferFailed);
+    EXPECT_TRUE(result.failed());
     EXPECT_THAT(lpt.user.shown(), ElementsAre(Shown{Shown::Information, "Verify Error!"}));
     EXPECT_THAT(events, IsEmpty());
     EXPECT_EQ(lpt.eeprom().bytesSent(), GetParam().bytesRead);
@@ -230,7 +228,7 @@ TEST_F(LptVerifyTest, MemoryThatDoesNotAnswerIsAReadError)
     const TransferResult result = lpt.link.verifyImage(lpt.pager(), 0, 255, lpt.progress);
 
     EXPECT_EQ(result.outcome, TransferOutcome::ReadFailed);
-    EXPECT_TRUE(lpt.state.transferFailed);
+    EXPECT_TRUE(result.failed());
     EXPECT_THAT(lpt.user.shown(), ElementsAre(Shown{Shown::Information, "Read error!"}));
 }
 
@@ -265,14 +263,16 @@ TEST(LptPortFailure, PortLostDuringAReadIsAReadErrorAndTheImageKept)
     AppState state{LinkKind::Lpt};
     state.image = DefaultImage();
     ScriptedUser user;
-    LptBoardLink link(state, user, port, clock, pump, sleeper);
+    IdleTimer timer;
+    LptBoardDriver driver(port, clock, pump, sleeper);
+    TransferUnderTest link(driver, user, state.image, timer);
     ASSERT_TRUE(link.findBoard());
     RecordingProgress progress;
 
     const TransferResult result = link.readImage(0, 255, progress);
 
     EXPECT_EQ(result.outcome, TransferOutcome::BoardLost);
-    EXPECT_TRUE(state.transferFailed);
+    EXPECT_TRUE(result.failed());
     EXPECT_THAT(user.shown(), ElementsAre(Shown{Shown::Information, "Read error!"}));
     EXPECT_EQ(state.image, DefaultImage());
 

@@ -23,9 +23,9 @@ class LptSimulatedBoardTest : public ::testing::Test {
 protected:
     LptSimulatedBoardTest()
     {
-        state.lptBase = 888;
-        state.lptStatusPort = 889;
-        state.lptShadow = kLinesReleased;
+        state.base = 888;
+        state.statusPort = 889;
+        state.shadow = kLinesReleased;
     }
 
     // A correct page write of `bytes` from `address`.
@@ -54,8 +54,9 @@ protected:
     SimulatedSleeper sleeper{clock};
     SimulatedEventPump pump{clock};
     SimulatedLptBoard board{888, pagerMemory(), clock};
-    AppState state{LinkKind::Lpt};
-    LptTiming timing{clock, pump, sleeper, state.spinCount};
+    LptPortState state;
+    int spinCount = 0;
+    LptTiming timing{clock, pump, sleeper, spinCount};
     LptPins pins{state, board};
     LptBus bus{pins, timing};
 };

@@ -76,13 +76,13 @@ TEST_P(LptWriteTransactions, PagesOfEightExceptOneByteEachAroundTheSerialNumber)
     if (!c.pagerAreaValid)
         memory[kSerialCheckHighAddress] ^= 1;
     SimulatedLpt lpt(888, memory);
-    lpt.state.keepPagerSerial = c.keepPagerSerial;
+    lpt.link.serialPolicy = c.keepPagerSerial ? SerialNumberPolicy::KeepPagerOwn : SerialNumberPolicy::WriteImageOwn;
     EepromImage image = imageToWrite();
 
     const TransferResult result = lpt.link.writeImage(image, 0, 255, lpt.progress);
 
     EXPECT_FALSE(result.failed());
-    EXPECT_FALSE(lpt.state.transferFailed);
+    EXPECT_FALSE(result.failed());
     EXPECT_THAT(lpt.user.texts(), IsEmpty());
     EXPECT_THAT(lpt.eeprom().pageWrites(), ElementsAreArray(c.expected));
     EXPECT_EQ(lpt.sleeper.sleeps(), static_cast<int>(c.expected.size()) - 1) << "a write-cycle pause between transactions";
@@ -125,7 +125,7 @@ TEST_P(LptWriteSerialArea, EndsInThePagerAndInTheImage)
     EepromImage::Bytes memory = pagerMemory("TQM07V5.09", c.pagerSerial);
     memory[kSerialCheckHighAddress] = static_cast<Byte>(memory[kSerialCheckHighAddress] + c.pagerHighCheckChange);
     SimulatedLpt lpt(888, memory);
-    lpt.state.keepPagerSerial = c.keepPagerSerial;
+    lpt.link.serialPolicy = c.keepPagerSerial ? SerialNumberPolicy::KeepPagerOwn : SerialNumberPolicy::WriteImageOwn;
     EepromImage image = imageToWrite();
     for (int i = 0; i < kSerialLength; ++i)
         image.setCell(kSerialAddress + i, static_cast<unsigned char>(c.imageSerial[i]));
@@ -180,7 +180,7 @@ TEST(LptWrite, SerialAreaThatCannotBeReadStopsTheWriteBeforeAnythingIsWritten)
     const TransferResult result = lpt.link.writeImage(image, 0, 255, lpt.progress);
 
     EXPECT_EQ(result.outcome, TransferOutcome::ReadFailed);
-    EXPECT_TRUE(lpt.state.transferFailed);
+    EXPECT_TRUE(result.failed());
     EXPECT_THAT(lpt.user.shown(), ElementsAre(Shown{Shown::Information, "Read error!"}));
     EXPECT_THAT(lpt.eeprom().pageWrites(), IsEmpty());
     EXPECT_EQ(lpt.pager(), EepromImage(pagerMemory()));
@@ -198,7 +198,7 @@ TEST(LptWrite, MemoryThatStopsAnsweringIsAWriteErrorAfterHalfASecond)
     const TransferResult result = lpt.link.writeImage(image, 0, 255, lpt.progress);
 
     EXPECT_EQ(result.outcome, TransferOutcome::WriteFailed);
-    EXPECT_TRUE(lpt.state.transferFailed);
+    EXPECT_TRUE(result.failed());
     EXPECT_THAT(lpt.user.shown(), ElementsAre(Shown{Shown::Information, "Write error!"}));
     EXPECT_THAT(lpt.eeprom().pageWrites(), ElementsAreArray(pages(0, 32)));
     EXPECT_GT(lpt.clock.now() - before, 500ms);

@@ -15,14 +15,15 @@ namespace {
 using namespace pager::testing;
 using ::testing::ElementsAre;
 
-void pressWrite(BoardLink& link, AppState& state, ProgressView& progress)
+bool pressWrite(TransferUnderTest& link, AppState& state, ProgressView& progress)
 {
-    link.writeImage(state.image, 0, 255, progress);
+    TransferResult result = link.writeImage(state.image, 0, 255, progress);
     link.endBusTransaction();
-    if (!state.transferFailed)
-        link.verifyImage(state.image, 0, 255, progress);
+    if (!result.failed())
+        result = link.verifyImage(state.image, 0, 255, progress);
     link.endBusTransaction();
     link.releaseBusLines();
+    return !result.failed();
 }
 
 TEST(LptWriteSeries, PressWritesVerifiesAndLeavesTheBusIdleOnSimulatedTime)
@@ -30,10 +31,9 @@ TEST(LptWriteSeries, PressWritesVerifiesAndLeavesTheBusIdleOnSimulatedTime)
     SimulatedLpt lpt;
     lpt.state.image = EepromImage(pagerMemory("TQM07V5.13", "NEWSERIAL123"));
 
-    pressWrite(lpt.link, lpt.state, lpt.progress);
-    pressWrite(lpt.link, lpt.state, lpt.progress);
+    EXPECT_TRUE(pressWrite(lpt.link, lpt.state, lpt.progress));
+    EXPECT_TRUE(pressWrite(lpt.link, lpt.state, lpt.progress));
 
-    EXPECT_FALSE(lpt.state.transferFailed);
     EXPECT_THAT(lpt.user.texts(), ElementsAre("Verify Success!", "Verify Success!"));
     EXPECT_EQ(lpt.pager(), lpt.state.image);
     EXPECT_TRUE(lpt.board.linesReleased());
@@ -50,17 +50,18 @@ TEST(LptWriteSeries, PressWritesVerifiesAndLeavesTheBusIdleOnTheRealClock)
     AppState state{LinkKind::Lpt};
     state.image = EepromImage(pagerMemory("TQM07V5.13", "NEWSERIAL123"));
     ScriptedUser user;
-    LptBoardLink link(state, user, board, clock, pump, sleeper);
+    IdleTimer timer;
+    LptBoardDriver driver(board, clock, pump, sleeper);
+    TransferUnderTest link(driver, user, state.image, timer);
     RecordingProgress progress;
 
     ASSERT_TRUE(link.findBoard());
-    pressWrite(link, state, progress);
+    EXPECT_TRUE(pressWrite(link, state, progress));
 
-    EXPECT_FALSE(state.transferFailed);
     EXPECT_THAT(user.texts(), ElementsAre("Verify Success!"));
     EXPECT_EQ(EepromImage(board.eeprom().memory()), state.image);
     EXPECT_TRUE(board.linesReleased());
-    EXPECT_EQ(state.spinCount, 0) << "the machine's clock times the bit delay; no busy-wait calibration";
+    EXPECT_EQ(driver.spinCount(), 0) << "the machine's clock times the bit delay; no busy-wait calibration";
     expectCleanBus(board);
 }
 

@@ -4,7 +4,8 @@
 #include "LinkTestSupport.h"
 
 #include "link/usb/PortCheck.h"
-#include "link/usb/UsbBoardLink.h"
+#include "link/usb/UsbBoardDriver.h"
+#include "support/TransferUnderTest.h"
 #include "platform/DeviceAccess.h"
 #include "platform/SystemPortInspector.h"
 #include "support/ScriptedUser.h"
@@ -279,7 +280,9 @@ protected:
     SteadyClock clock;
     QtEventPump pump;
     BoardExchanges exchanges{port, clock, pump};
-    UsbBoardLink link{state, user, timer, ports, exchanges, pump, view};
+    UsbLinkState usb;
+    UsbBoardDriver driver{usb, ports, exchanges, pump, view};
+    TransferUnderTest link{driver, user, state.image, timer};
 };
 
 TEST_F(StartupSearchTest, APortRefusedForPermissionAddsALineWithTheFix)
@@ -288,7 +291,6 @@ TEST_F(StartupSearchTest, APortRefusedForPermissionAddsALineWithTheFix)
     ports.entries = {bench.path("refused"), quiet.linkPath()};
     port.refused = {bench.path("refused")};
 
-    state.startupProbe = true;
     EXPECT_FALSE(link.findBoard());
 
     EXPECT_EQ(user.texts(), std::vector<std::string>{
@@ -303,12 +305,10 @@ TEST_F(StartupSearchTest, WithoutARefusedPortTheWarningIsTheUsualOneAndALaterSea
     BoardSimulator& quiet = bench.add("quiet", [](BoardSimSettings& s) { s.silent = true; });
     ports.entries = {quiet.linkPath()};
 
-    state.startupProbe = true;
     EXPECT_FALSE(link.findBoard());
-    state.startupProbe = false;
     ports.entries = {bench.path("refused")};
     port.refused = {bench.path("refused")};
-    EXPECT_FALSE(link.findBoard());
+    EXPECT_FALSE(link.findBoardQuietly());
 
     EXPECT_EQ(user.texts(), std::vector<std::string>{"The Programmed Board is not responding!"});
 }
@@ -319,10 +319,9 @@ TEST_F(StartupSearchTest, ABoardOnAnotherPortIsFoundWithoutAWarning)
     ports.entries = {bench.path("refused"), board.linkPath()};
     port.refused = {bench.path("refused")};
 
-    state.startupProbe = true;
     EXPECT_TRUE(link.findBoard());
 
-    EXPECT_EQ(state.boardPort, board.linkPath());
+    EXPECT_EQ(usb.boardPort, board.linkPath());
     EXPECT_TRUE(user.shown().empty());
 }
 

@@ -2,7 +2,8 @@
 // ports: USB ports before the built-in ones, and what that saves a search.
 #include "LinkTestSupport.h"
 
-#include "link/usb/UsbBoardLink.h"
+#include "link/usb/UsbBoardDriver.h"
+#include "support/TransferUnderTest.h"
 #include "support/ScriptedUser.h"
 
 #include <gtest/gtest.h>
@@ -73,12 +74,14 @@ TEST(PortSearch, UsbBoardIsFoundWithoutProbingASilentBuiltInPortListedBeforeIt)
     DescribedPortList ports;
     ports.described = {builtIn(builtInPort.linkPath()), usb(board.linkPath())};
     RealExchanges real;
-    UsbBoardLink link{state, user, timer, ports, real.exchanges, real.pump, view};
+    UsbLinkState usb;
+    UsbBoardDriver driver{usb, ports, real.exchanges, real.pump, view};
+    TransferUnderTest link{driver, user, state.image, timer};
 
-    EXPECT_TRUE(link.findBoard());
+    EXPECT_TRUE(link.findBoardQuietly());
 
-    EXPECT_EQ(state.boardPort, board.linkPath());
-    EXPECT_EQ(state.lastPortCount, 2);
+    EXPECT_EQ(usb.boardPort, board.linkPath());
+    EXPECT_EQ(usb.lastPortCount, 2);
     EXPECT_EQ(board.framesReceived(), 1);
     EXPECT_EQ(builtInPort.framesReceived(), 0) << "the silent built-in port was probed before the board";
 }

@@ -3,7 +3,8 @@
 #include "LinkTestSupport.h"
 
 #include "link/PresenceMonitor.h"
-#include "link/usb/UsbBoardLink.h"
+#include "link/usb/UsbBoardDriver.h"
+#include "support/TransferUnderTest.h"
 #include "support/ScriptedUser.h"
 
 #include <gtest/gtest.h>
@@ -16,24 +17,32 @@ namespace {
 using namespace pager::testing;
 
 // A search that answers from a script and records that it ran.
-class ScriptedSearch : public BoardLink {
+class ScriptedSearch : public BoardDriver {
 public:
-    ScriptedSearch(AppState& state, std::vector<std::string>& events) : m_state(state), m_events(events) {}
-    bool findBoard() override
+    ScriptedSearch(UsbLinkState& link, std::vector<std::string>& events, LinkKind kind = LinkKind::Usb)
+        : m_link(link), m_events(events), m_kind(kind)
+    {
+    }
+    LinkKind kind() const override { return m_kind; }
+    SearchResult findBoard() override
     {
         m_events.push_back("search");
         if (finds)
-            m_state.boardPort = *finds;
-        return finds.has_value();
+            m_link.boardPort = *finds;
+        return {finds.has_value(), {}};
     }
-    TransferResult readImage(int, int, ProgressView&) override { return {}; }
-    TransferResult writeImage(EepromImage&, int, int, ProgressView&) override { return {}; }
-    TransferResult verifyImage(const EepromImage&, int, int, ProgressView&) override { return {}; }
+    LinkResult readBlock(int, int, ReadKind, EepromImage&, ProgressView&) override { return {}; }
+    LinkResult openForWrite() override { return {}; }
+    LinkResult writeBlock(const EepromImage&, int, int, std::optional<AddressRange>, ProgressView&) override
+    {
+        return {};
+    }
     std::optional<std::string> finds;
 
 private:
-    AppState& m_state;
+    UsbLinkState& m_link;
     std::vector<std::string>& m_events;
+    LinkKind m_kind;
 };
 
 // Timer and status view writing into one event list, so that their order shows.
@@ -81,12 +90,12 @@ void PrintTo(const TickCase& c, std::ostream* os)
 class MonitorTick : public ::testing::TestWithParam<TickCase> {
 protected:
     std::vector<std::string> events;
-    AppState state{LinkKind::Usb};
+    UsbLinkState state;
     ScriptedSearch search{state, events};
     FakePortList ports;
     EventTimer timer{events};
     EventView view{events};
-    PresenceMonitor monitor{state, search, ports, timer, view};
+    PresenceMonitor monitor{search, state, ports, timer, view};
 };
 
 TEST_P(MonitorTick, UpdatesBoardAndDisplay)
@@ -131,15 +140,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, MonitorTick, ::testing::Values(
 TEST(MonitorTickLpt, OnlyRestartsTheTimer)
 {
     std::vector<std::string> events;
-    AppState state{LinkKind::Lpt};
+    UsbLinkState state;
     state.lastPortCount = 0;
-    ScriptedSearch search{state, events};
+    ScriptedSearch search{state, events, LinkKind::Lpt};
     search.finds = "board";
     FakePortList ports;
     ports.entries = {kBoard};
     EventTimer timer{events};
     EventView view{events};
-    PresenceMonitor monitor{state, search, ports, timer, view};
+    PresenceMonitor monitor{search, state, ports, timer, view};
 
     monitor.tick();
 
@@ -156,20 +165,20 @@ TEST(MonitorWithSimulatedBoard, SeesTheBoardPulledOutAndPluggedInAgain)
     const std::string linkPath = bench.path("board");
     portsVariable.set(linkPath);
 
-    AppState state{LinkKind::Usb};
+    AppState app{LinkKind::Usb};
+    UsbLinkState state;
     ScriptedUser user;
     RecordingTimer timer;
     RecordingView view;
     SystemPortList portList;
     RealExchanges real;
-    UsbBoardLink link{state, user, timer, portList, real.exchanges, real.pump, view};
-    PresenceMonitor monitor{state, link, portList, timer, view};
+    UsbBoardDriver driver{state, portList, real.exchanges, real.pump, view};
+    TransferUnderTest link{driver, user, app.image, timer};
+    PresenceMonitor monitor{driver, state, portList, timer, view};
 
     auto board = std::make_unique<BoardSimulator>(BoardSimSettings::defaults(linkPath));
     board->start();
-    state.startupProbe = true;
     ASSERT_TRUE(link.findBoard());
-    state.startupProbe = false;
     EXPECT_EQ(state.boardPort, linkPath);
     EXPECT_EQ(state.lastPortCount, 1);
 

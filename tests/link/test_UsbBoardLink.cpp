@@ -2,7 +2,8 @@
 // the port list given through PAGER_PROGRAMMER_PORTS.
 #include "LinkTestSupport.h"
 
-#include "link/usb/UsbBoardLink.h"
+#include "link/usb/UsbBoardDriver.h"
+#include "support/TransferUnderTest.h"
 #include "link/usb/BoardPortName.h"
 #include "support/ScriptedUser.h"
 
@@ -28,10 +29,7 @@ protected:
     bool search(const std::vector<std::string>& ports, bool startup)
     {
         portsVariable.set(joined(ports));
-        state.startupProbe = startup;
-        const bool found = link.findBoard();
-        state.startupProbe = false;
-        return found;
+        return startup ? link.findBoard() : link.findBoardQuietly();
     }
 
     ScopedPortsVariable portsVariable{""};
@@ -42,19 +40,21 @@ protected:
     RecordingView view;
     SystemPortList portList;
     RealExchanges real;
-    UsbBoardLink link{state, user, timer, portList, real.exchanges, real.pump, view};
+    UsbLinkState usb;
+    UsbBoardDriver driver{usb, portList, real.exchanges, real.pump, view};
+    TransferUnderTest link{driver, user, state.image, timer};
 };
 
 TEST_F(BoardSearch, StartupWithNoPortsWarnsOnce)
 {
-    state.lastPortCount = 0;
+    usb.lastPortCount = 0;
 
     EXPECT_FALSE(search({}, true));
 
     EXPECT_EQ(user.texts(), std::vector<std::string>{kNotResponding});
     EXPECT_EQ(user.shown()[0].kind, ScriptedUser::Shown::Warning);
-    EXPECT_FALSE(state.hasBoard());
-    EXPECT_EQ(state.lastPortCount, 0);
+    EXPECT_FALSE(usb.hasBoard());
+    EXPECT_EQ(usb.lastPortCount, 0);
     EXPECT_EQ(timer.events, (std::vector<std::string>{"stop", "start"}));
 }
 
@@ -66,8 +66,8 @@ TEST_F(BoardSearch, StartupProbesSilentPortsUntilTheBoard)
 
     EXPECT_TRUE(search({silent1.linkPath(), silent2.linkPath(), board.linkPath()}, true));
 
-    EXPECT_EQ(state.boardPort, board.linkPath());
-    EXPECT_EQ(state.lastPortCount, 3);
+    EXPECT_EQ(usb.boardPort, board.linkPath());
+    EXPECT_EQ(usb.lastPortCount, 3);
     EXPECT_TRUE(user.shown().empty());
     EXPECT_EQ(timer.events, (std::vector<std::string>{"stop", "start"}));
     EXPECT_EQ(silent1.framesReceived(), 1);
@@ -83,7 +83,7 @@ TEST_F(BoardSearch, FirstAnsweringPortWinsAndLaterOnesAreNotTried)
 
     EXPECT_TRUE(search({wrong.linkPath(), board.linkPath(), second.linkPath()}, true));
 
-    EXPECT_EQ(state.boardPort, board.linkPath());
+    EXPECT_EQ(usb.boardPort, board.linkPath());
     EXPECT_EQ(wrong.framesReceived(), 1);
     EXPECT_EQ(second.framesReceived(), 0);
 }
@@ -95,21 +95,21 @@ TEST_F(BoardSearch, PortsThatCannotBeOpenedAreSkipped)
     // /dev/null is no serial port; a path that does not exist is not listed at all.
     EXPECT_TRUE(search({"/dev/null", bench.path("gone"), board.linkPath()}, true));
 
-    EXPECT_EQ(state.boardPort, board.linkPath());
-    EXPECT_EQ(state.lastPortCount, 2);
+    EXPECT_EQ(usb.boardPort, board.linkPath());
+    EXPECT_EQ(usb.lastPortCount, 2);
 }
 
 TEST_F(BoardSearch, LaterSearchFailsSilentlyAndLeavesTheTimerAlone)
 {
-    state.lastPortCount = 4;
-    state.boardPort = "/dev/ttyUSB0";
+    usb.lastPortCount = 4;
+    usb.boardPort = "/dev/ttyUSB0";
 
     EXPECT_FALSE(search({"/dev/null"}, false));
 
     EXPECT_TRUE(user.shown().empty());
     EXPECT_TRUE(timer.events.empty());
-    EXPECT_FALSE(state.hasBoard());
-    EXPECT_EQ(state.lastPortCount, 4);
+    EXPECT_FALSE(usb.hasBoard());
+    EXPECT_EQ(usb.lastPortCount, 4);
 }
 
 // Windows-style port names count by their COM number; on Linux every entry is

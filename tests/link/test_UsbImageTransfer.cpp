@@ -4,7 +4,8 @@
 
 #include "codecs/Identity.h"
 #include "core/DefaultImage.h"
-#include "link/usb/UsbBoardLink.h"
+#include "link/usb/UsbBoardDriver.h"
+#include "support/TransferUnderTest.h"
 #include "support/ScriptedUser.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +71,7 @@ public:
             adjust(s);
         });
         portsVariable.set(board->linkPath() + ":/dev/null");
-        state.boardPort = board->linkPath();
+        usb.boardPort = board->linkPath();
         return *board;
     }
 
@@ -94,7 +95,9 @@ public:
     RecordingView view;
     SystemPortList portList;
     RealExchanges real;
-    UsbBoardLink link{state, user, timer, portList, real.exchanges, real.pump, view};
+    UsbLinkState usb;
+    UsbBoardDriver driver{usb, portList, real.exchanges, real.pump, view};
+    TransferUnderTest link{driver, user, state.image, timer};
     RecordingProgress progress;
 };
 
@@ -119,7 +122,7 @@ TEST_P(RequestSequence, IsTheOneTheOperationPrescribes)
     const SequenceCase& c = GetParam();
     plugIn(c.adjust);
     state.image = programImage(board->memory());
-    state.keepPagerSerial = c.operation != Operation::WriteNewSerial;
+    link.serialPolicy = (c.operation != Operation::WriteNewSerial) ? SerialNumberPolicy::KeepPagerOwn : SerialNumberPolicy::WriteImageOwn;
 
     switch (c.operation) {
     case Operation::Read: read(); break;
@@ -165,7 +168,7 @@ TEST_F(UsbTransfer, ReadTakesThePagerMemoryIntoTheImage)
     EXPECT_EQ(result.outcome, TransferOutcome::Ok);
     EXPECT_EQ(result.message, "Read success!");
     EXPECT_EQ(state.image.bytes(), board->memory());
-    EXPECT_FALSE(state.transferFailed);
+    EXPECT_FALSE(result.failed());
 }
 
 TEST_F(UsbTransfer, ReadOfPartOfTheMemoryTakesOnlyThatPart)
@@ -173,7 +176,6 @@ TEST_F(UsbTransfer, ReadOfPartOfTheMemoryTakesOnlyThatPart)
     plugIn();
     state.image = programImage(board->memory());
     const EepromImage imageBefore = state.image;
-    state.readBuffer.bytes().fill(0xEE);  // left over from an earlier read
 
     ASSERT_EQ(link.readImage(0, 99, progress).outcome, TransferOutcome::Ok);
 
@@ -203,19 +205,20 @@ TEST_P(WrittenSerialArea, FollowsTheSerialRules)
     state.image = programImage(board->memory());
     for (int i = 0; i < kSerialLength; ++i)
         state.image.setCell(kSerialAddress + i, static_cast<unsigned char>(c.imageSerial[static_cast<std::size_t>(i)]));
-    state.keepPagerSerial = c.keepPagerSerial;
+    link.serialPolicy = (c.keepPagerSerial) ? SerialNumberPolicy::KeepPagerOwn : SerialNumberPolicy::WriteImageOwn;
 
-    ASSERT_EQ(write().outcome, TransferOutcome::Ok);
+    const TransferResult result = write();
+    ASSERT_EQ(result.outcome, TransferOutcome::Ok);
 
     EXPECT_EQ(range(state.image.bytes(), 120, 133), c.written);
     for (const int addr : {62, 63, 110, 111})
         EXPECT_EQ(state.image.cell(addr), 0) << "image byte " << addr;
     EXPECT_EQ(board->memory(), state.image.bytes()) << "the pager holds the image as written";
-    EXPECT_FALSE(state.transferFailed);
+    EXPECT_FALSE(result.failed());
 
     // The verify that follows a write reads back exactly what was written.
     int refreshes = 0;
-    link.setEditorRefresh([&] {
+    link.transfer.setEditorRefresh([&] {
         ++refreshes;
         EXPECT_TRUE(user.shown().empty()) << "the editors are refreshed before the message";
     });
@@ -259,11 +262,11 @@ TEST_P(FailedTransfer, IsReportedAndTheNextTransferWorks)
 {
     const FailureCase& c = GetParam();
     plugIn(c.adjust);
-    const std::string boardPort = state.boardPort;
-    state.lastPortCount = kSomePortCount;
+    const std::string boardPort = usb.boardPort;
+    usb.lastPortCount = kSomePortCount;
     state.image = programImage(pagerMemory());
     const EepromImage imageBefore = state.image;
-    state.keepPagerSerial = c.operation != Operation::WriteNewSerial;
+    link.serialPolicy = (c.operation != Operation::WriteNewSerial) ? SerialNumberPolicy::KeepPagerOwn : SerialNumberPolicy::WriteImageOwn;
 
     TransferResult result;
     switch (c.operation) {
@@ -276,20 +279,20 @@ TEST_P(FailedTransfer, IsReportedAndTheNextTransferWorks)
     EXPECT_EQ(user.shown(), std::vector<Shown>{c.shown});
     EXPECT_EQ(result.outcome, c.outcome);
     EXPECT_EQ(result.message, c.shown.text);
-    EXPECT_TRUE(state.transferFailed);
+    EXPECT_TRUE(result.failed());
     EXPECT_FALSE(real.exchanges.portIsOpen());
     if (c.operation == Operation::Read || c.operation == Operation::Verify) {
         EXPECT_EQ(state.image, imageBefore) << "a failed read leaves the image alone";
     }
     if (c.boardLost) {
-        EXPECT_FALSE(state.hasBoard());
+        EXPECT_FALSE(usb.hasBoard());
         EXPECT_EQ(view.shown, std::vector<std::string>{"disconnected"});
-        EXPECT_EQ(state.lastPortCount, static_cast<int>(portList.ports().size()));
-        EXPECT_NE(state.lastPortCount, kSomePortCount);
+        EXPECT_EQ(usb.lastPortCount, static_cast<int>(portList.ports().size()));
+        EXPECT_NE(usb.lastPortCount, kSomePortCount);
     } else {
-        EXPECT_EQ(state.boardPort, boardPort);
+        EXPECT_EQ(usb.boardPort, boardPort);
         EXPECT_TRUE(view.shown.empty());
-        EXPECT_EQ(state.lastPortCount, kSomePortCount);
+        EXPECT_EQ(usb.lastPortCount, kSomePortCount);
     }
 
     c.recover(*this);
@@ -298,7 +301,7 @@ TEST_P(FailedTransfer, IsReportedAndTheNextTransferWorks)
     const TransferResult next = read();
     EXPECT_EQ(next.outcome, TransferOutcome::Ok);
     EXPECT_EQ(user.texts(), std::vector<std::string>{"Read success!"});
-    EXPECT_FALSE(state.transferFailed);
+    EXPECT_FALSE(next.failed());
     EXPECT_EQ(state.image.bytes(), board->memory());
 }
 
@@ -315,6 +318,7 @@ void pagerReplugged(UsbTransfer& t) { t.replug(); }
 
 void late(BoardSimSettings& s) { s.replyDelay = milliseconds(2500); }
 void badSum(BoardSimSettings& s) { s.badSum = true; }
+void zeroReplies(BoardSimSettings& s) { s.zeroReadReplies = true; }
 void pulledOutAfterOneFrame(BoardSimSettings& s) { s.unplugAfter = 1; }
 void pulledOutAfterTwoFrames(BoardSimSettings& s) { s.unplugAfter = 2; }
 
@@ -327,6 +331,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedTransfer, ::testing::Values(
                 afterTheLateReply},
     FailureCase{"ReadReplyWithBadSum", Operation::Read, badSum, kReadError, TransferOutcome::ReadFailed, false,
                 withGoodSums},
+    FailureCase{"ReadAnsweredWithZeros", Operation::Read, zeroReplies, kReadError, TransferOutcome::ReadFailed, false,
+                pagerReplugged},
+    FailureCase{"SerialAreaAnsweredWithZeros", Operation::Write, zeroReplies, kReadError, TransferOutcome::ReadFailed,
+                false, pagerReplugged},
     FailureCase{"ReadOfAnotherModel", Operation::Read, otherModel, {Shown::Warning, "This pager is not TQM07 !"},
                 TransferOutcome::WrongModel, false, pagerReplugged},
     FailureCase{"BoardPulledOutDuringRead", Operation::Read, pulledOutAfterTwoFrames, kReadError,
@@ -345,6 +353,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedTransfer, ::testing::Values(
                 TransferOutcome::BoardLost, true, pagerReplugged}),
     [](const ::testing::TestParamInfo<FailureCase>& param) { return std::string(param.param.name); });
 
+// Count + 15 zero bytes pass the sum check (0 = 0) but are no reply: a write
+// that opens with such a read of the serial-number area writes nothing.
+TEST_F(UsbTransfer, AWriteWhoseSerialAreaReadIsAnsweredWithZerosWritesNothing)
+{
+    plugIn(zeroReplies);
+    const EepromImage::Bytes pagerBefore = board->memory();
+    state.image = programImage(pagerBefore);
+
+    const TransferResult result = write();
+
+    EXPECT_EQ(result.outcome, TransferOutcome::ReadFailed);
+    EXPECT_EQ(user.texts(), std::vector<std::string>{"Read error!"});
+    EXPECT_EQ(board->requests(), std::vector<SimRequest>{readOf(120, 14)});
+    EXPECT_EQ(board->memory(), pagerBefore);
+}
+
 // With no board known the port cannot be opened: the board-lost handling
 // reports the error of the first block run.
 struct NoBoardCase {
@@ -360,21 +384,22 @@ class TransferWithoutBoard : public UsbTransfer, public ::testing::WithParamInte
 TEST_P(TransferWithoutBoard, FailsWithTheFirstBlockRunsError)
 {
     plugIn();
-    state.boardPort.clear();
-    state.keepPagerSerial = GetParam().operation != Operation::WriteNewSerial;
-    state.lastPortCount = kSomePortCount;
+    usb.boardPort.clear();
+    link.serialPolicy = (GetParam().operation != Operation::WriteNewSerial) ? SerialNumberPolicy::KeepPagerOwn : SerialNumberPolicy::WriteImageOwn;
+    usb.lastPortCount = kSomePortCount;
 
+    TransferResult result;
     switch (GetParam().operation) {
-    case Operation::Read: read(); break;
+    case Operation::Read: result = read(); break;
     case Operation::Write:
-    case Operation::WriteNewSerial: write(); break;
-    case Operation::Verify: verify(); break;
+    case Operation::WriteNewSerial: result = write(); break;
+    case Operation::Verify: result = verify(); break;
     }
 
     EXPECT_EQ(user.texts(), std::vector<std::string>{GetParam().message});
-    EXPECT_TRUE(state.transferFailed);
+    EXPECT_TRUE(result.failed());
     EXPECT_EQ(view.shown, std::vector<std::string>{"disconnected"});
-    EXPECT_EQ(state.lastPortCount, 2);
+    EXPECT_EQ(usb.lastPortCount, 2);
     EXPECT_TRUE(board->requests().empty());
 }
 
@@ -389,7 +414,7 @@ TEST_F(UsbTransfer, FailedWriteStillChangesTheImageAsPrepared)
 {
     plugIn([](BoardSimSettings& s) { s.badSum = true; });
     state.image = programImage(board->memory());
-    state.keepPagerSerial = false;
+    link.serialPolicy = (false) ? SerialNumberPolicy::KeepPagerOwn : SerialNumberPolicy::WriteImageOwn;
 
     ASSERT_EQ(write().outcome, TransferOutcome::WriteFailed);
 
@@ -406,7 +431,7 @@ TEST_F(UsbTransfer, VerifyDifferingOnlyAtTheLastAddressReadsBothBlocks)
     state.image = EepromImage(board->memory());
     state.image.setCell(255, state.image.cell(255) ^ 0x01);
     bool refreshed = false;
-    link.setEditorRefresh([&] { refreshed = true; });
+    link.transfer.setEditorRefresh([&] { refreshed = true; });
 
     const TransferResult result = verify();
 
@@ -415,7 +440,7 @@ TEST_F(UsbTransfer, VerifyDifferingOnlyAtTheLastAddressReadsBothBlocks)
     EXPECT_EQ(result.outcome, TransferOutcome::VerifyMismatch);
     EXPECT_EQ(result.firstDifference, 255);
     EXPECT_EQ(result.pager, board->memory());
-    EXPECT_TRUE(state.transferFailed);
+    EXPECT_TRUE(result.failed());
     EXPECT_FALSE(refreshed);
 }
 
@@ -447,14 +472,15 @@ TEST_P(TransferProgress, FollowsTheBlocks)
     plugIn();
     state.image = EepromImage(board->memory());
 
+    TransferResult result;
     switch (GetParam().operation) {
-    case Operation::Read: read(); break;
+    case Operation::Read: result = read(); break;
     case Operation::Write:
-    case Operation::WriteNewSerial: write(); break;
-    case Operation::Verify: verify(); break;
+    case Operation::WriteNewSerial: result = write(); break;
+    case Operation::Verify: result = verify(); break;
     }
 
-    EXPECT_FALSE(state.transferFailed);
+    EXPECT_FALSE(result.failed());
     EXPECT_EQ(progress.shown, GetParam().shown);
 }
 

@@ -4,7 +4,8 @@
 #include "LinkTestSupport.h"
 
 #include "core/DefaultImage.h"
-#include "link/usb/UsbImageTransfer.h"
+#include "link/usb/UsbBoardDriver.h"
+#include "support/TransferUnderTest.h"
 #include "support/ScriptedUser.h"
 
 #include <gtest/gtest.h>
@@ -109,20 +110,24 @@ protected:
     BoardExchanges exchanges{port, clock, pump};
     FakePortList ports;
     RecordingView view;
-    UsbImageTransfer transfer{state, user, exchanges, ports, view, pump};
+    UsbLinkState usb;
+    UsbBoardDriver driver{usb, ports, exchanges, pump, view};
+    IdleTimer timer;
+    TransferUnderTest transfer{driver, user, state.image, timer};
     NoProgressView progress;
 };
 
 TEST_P(PortFault, LosesTheBoard)
 {
     const FaultCase& c = GetParam();
-    state.boardPort = "/dev/ttyUSB0";
-    state.lastPortCount = 5;
+    usb.boardPort = "/dev/ttyUSB0";
+    usb.lastPortCount = 5;
     ports.entries = {"/dev/ttyUSB0", "/dev/ttyS0"};
     state.image = EepromImage(port.memory);
     state.image.setCell(0, 0x77);
     const EepromImage imageBefore = state.image;
-    state.keepPagerSerial = c.operation != Operation::WriteNewSerial;
+    transfer.serialPolicy = c.operation != Operation::WriteNewSerial ? SerialNumberPolicy::KeepPagerOwn
+                                                                     : SerialNumberPolicy::WriteImageOwn;
     c.fault(port);
 
     TransferResult result;
@@ -130,14 +135,14 @@ TEST_P(PortFault, LosesTheBoard)
     case Operation::Read: result = transfer.readImage(0, 255, progress); break;
     case Operation::Write:
     case Operation::WriteNewSerial: result = transfer.writeImage(state.image, 0, 255, progress); break;
-    case Operation::Verify: result = transfer.verifyImage(state.image, 0, 255, progress, {}); break;
+    case Operation::Verify: result = transfer.verifyImage(state.image, 0, 255, progress); break;
     }
 
     EXPECT_EQ(result.outcome, TransferOutcome::BoardLost);
     EXPECT_EQ(user.texts(), std::vector<std::string>{c.message});
-    EXPECT_TRUE(state.transferFailed);
-    EXPECT_FALSE(state.hasBoard());
-    EXPECT_EQ(state.lastPortCount, 2);
+    EXPECT_TRUE(result.failed());
+    EXPECT_FALSE(usb.hasBoard());
+    EXPECT_EQ(usb.lastPortCount, 2);
     EXPECT_EQ(view.shown, std::vector<std::string>{"disconnected"});
     EXPECT_FALSE(port.isOpen());
     EXPECT_EQ(port.framesSent, c.framesSent);

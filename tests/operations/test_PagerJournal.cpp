@@ -33,11 +33,10 @@ TEST(PagerRecordTest, NamesThePagerFoundAndTheSettingsLeftInIt)
 {
     AppState state(LinkKind::Usb);
     state.band = 4;
-    state.boardPort = "/dev/ttyUSB1";
     const EepromImage before = pagerWithSerial("OLD12345678", 1111);
     const EepromImage written = pagerWithSerial("NEW12345678", 2222);
 
-    const HistoryRecord record = pagerRecord(state, HistoryCommand::Write, HistoryOutcome::Ok, "Verify Success!",
+    const HistoryRecord record = pagerRecord(state, "/dev/ttyUSB1", HistoryCommand::Write, HistoryOutcome::Ok, "Verify Success!",
                                              before, written, written);
     EXPECT_EQ(record.serial, "OLD12345678") << "the pager as it was found";
     EXPECT_EQ(record.model, "TQM07");
@@ -50,7 +49,7 @@ TEST(PagerRecordTest, NamesThePagerFoundAndTheSettingsLeftInIt)
     EepromImage blank;
     blank.bytes().fill(0xFF);
     const HistoryRecord fresh =
-        pagerRecord(state, HistoryCommand::Write, HistoryOutcome::Failed, "", blank, std::nullopt, std::nullopt);
+        pagerRecord(state, "/dev/ttyUSB1", HistoryCommand::Write, HistoryOutcome::Failed, "", blank, std::nullopt, std::nullopt);
     EXPECT_EQ(fresh.serial, "");
     EXPECT_EQ(fresh.model, ".....");
 }

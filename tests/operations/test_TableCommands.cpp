@@ -184,7 +184,6 @@ TEST_F(TableCommandsTest, PlainSaveWritesTheCurrentFileWithoutDialogFocusOrQuest
     EXPECT_EQ(readBytes(state.currentTablePath), tableBytes(state.image, 4, 1));
     EXPECT_TRUE(log.empty()) << "the box being typed in keeps the focus";
     EXPECT_TRUE(user.shown().empty());
-    EXPECT_FALSE(state.useCurrentPath);
     EXPECT_EQ(frontEnd.windowTitle, titleFor(state.currentTablePath));
 }
 
@@ -193,8 +192,7 @@ TEST_F(TableCommandsTest, TheStartUpOpenReadsTheCurrentFileWithoutADialog)
     EepromImage stored = startImage();
     stored.setCell(20, 0x77);
     writeBytes(state.currentTablePath, tableBytes(stored, 4, 1));
-    state.useCurrentPath = true;
-    commands.open();
+    commands.open(TablePath::Current);
     EXPECT_EQ(state.image, stored);
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_EQ(frontEnd.windowTitle, titleFor(state.currentTablePath));

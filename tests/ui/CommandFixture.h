@@ -8,6 +8,7 @@
 #include "codecs/Identity.h"
 #include "core/DefaultImage.h"
 #include "support/ScriptedUser.h"
+#include "support/SimRequests.h"
 #include "ui/Form1.h"
 
 #include <QAction>
@@ -32,14 +33,6 @@
 #include <string_view>
 #include <vector>
 
-namespace pager {
-inline void PrintTo(const SimRequest& r, std::ostream* os)
-{
-    const char* kinds[] = {"query", "read", "write", "other"};
-    *os << kinds[r.kind] << '(' << r.address << ", " << r.count << ')';
-}
-} // namespace pager
-
 namespace pager::testing {
 
 inline constexpr char kConnected[] = "  The Programmed Board Connect !";
@@ -57,9 +50,6 @@ inline void PrintTo(const ScriptedUser::Shown& s, std::ostream* os)
 
 using Memory = EepromImage::Bytes;
 using Adjust = std::function<void(BoardSimSettings&)>;
-
-inline SimRequest readOf(int address, int count) { return {SimRequest::Read, address, count}; }
-inline SimRequest writeOf(int address, int count) { return {SimRequest::Write, address, count}; }
 
 // What the board receives for each command on a healthy board.
 inline const std::vector<SimRequest> kReadRequests{readOf(96, 10), readOf(0, 128), readOf(128, 128)};

@@ -79,7 +79,7 @@ TEST_F(Form1BoardTest, FindsTheBoardOnTheSecondPortAtStartUp)
     plugBoardIn();
     startProgrammer();
     EXPECT_TRUE(m_user.shown().empty());
-    EXPECT_EQ(m_programmer->state().boardPort, m_linkPath);
+    EXPECT_EQ(m_programmer->boardPort(), m_linkPath);
     EXPECT_EQ(statusLine()->text(), "Message:") << "the first tick shows the state";
     tick();
     EXPECT_EQ(statusLine()->text(), kConnected);

@@ -27,7 +27,7 @@ TEST(Form1StartupTest, WarnsOnceWhenNoBoardAnswers)
     ASSERT_EQ(user.shown().size(), 1u);
     EXPECT_EQ(user.shown()[0], (ScriptedUser::Shown{ScriptedUser::Shown::Warning,
                                                      "The Programmed Board is not responding!"}));
-    EXPECT_FALSE(programmer.state().hasBoard());
+    EXPECT_TRUE(programmer.boardPort().empty());
     EXPECT_TRUE(programmer.window().timer1().isActive());
 }
 

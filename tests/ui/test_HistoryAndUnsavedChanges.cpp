@@ -52,7 +52,7 @@ protected:
         AppState state(LinkKind::Usb);
         state.band = 4;
         for (std::uint32_t n = 1; n <= 3; ++n) {
-            HistoryRecord record = pagerRecord(state, HistoryCommand::Write,
+            HistoryRecord record = pagerRecord(state, "", HistoryCommand::Write,
                                                n == 2 ? HistoryOutcome::Failed : HistoryOutcome::Ok, "written",
                                                tunedImage(1000 + n), tunedImage(2000 + n), std::nullopt);
             record.serial = n == 3 ? "LAST" : "EARLY";

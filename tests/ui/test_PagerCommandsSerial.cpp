@@ -107,7 +107,8 @@ TEST_P(SerialArea, IsWrittenAsTheWriteDecides)
     EXPECT_EQ(user.texts(), c.messages);
     EXPECT_EQ(requestsSinceMark(), c.requests);
     EXPECT_EQ(enters.count, c.enterReachesFocusedControl ? 1 : 0);
-    EXPECT_TRUE(state().keepPagerSerial) << "a later menu Write keeps the pager's serial number again";
+    // That a later menu Write keeps the pager's serial number again is
+    // tested on fakes (test_PagerCommandsFakes): the policy is each write's argument.
     EXPECT_EQ(w().textSN->text(), c.shownSerial ? QString::fromLatin1(c.shownSerial) : serialShownBefore);
     if (c.pagerSerial) {
         const Memory pager = board->memory();

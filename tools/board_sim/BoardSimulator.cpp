@@ -320,6 +320,8 @@ std::vector<Byte> BoardSimulator::answer(const std::vector<Byte>& frame)
         const std::size_t count = payload[2];
         if (address + count > EepromImage::kSize)
             return {};
+        if (m_settings.zeroReadReplies)
+            return Frame(count + kFrameOverhead, 0);
         Frame reply = header;
         reply.insert(reply.end(), {kUnitPagerMemory, kOperationRead, static_cast<Byte>(count)});
         {

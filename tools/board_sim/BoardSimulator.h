@@ -22,6 +22,7 @@ struct BoardSimSettings {
     std::chrono::milliseconds writeTime{20};       // EEPROM write time of one written block
     bool badSum = false;                           // corrupt the sum of every reply
     bool silent = false;                           // never reply
+    bool zeroReadReplies = false;                  // answer every read with count + 15 zero bytes
     std::vector<Byte> strayBytes;                  // sent before every reply
     int unplugAfter = 0;                           // drop off the bus after this many frames (shortly
                                                    // after the last reply was taken); 0 = never

@@ -39,7 +39,7 @@ public:
     // then left without a STOP.
     bool beginRead(int address);
 
-    // LptProbe: true when a board answers on the port at the state's lptBase
+    // LptProbe: true when a board answers on the port at the pins' base
     // (the released data line reads back high through the board).
     bool probe();
 

@@ -2,7 +2,7 @@
 
 namespace pager {
 
-LptPins::LptPins(AppState& state, ParallelPortRegisters& port, const LptLineAssignment& lines)
+LptPins::LptPins(LptPortState& state, ParallelPortRegisters& port, const LptLineAssignment& lines)
     : m_state(state), m_port(port), m_lines(lines)
 {
 }
@@ -14,22 +14,22 @@ void LptPins::sclLow() { setBits(m_lines.clockLowBit, true); }
 
 void LptPins::setBits(Byte bits, bool on)
 {
-    const Byte shadow = m_state.lptShadow;
+    const Byte shadow = m_state.shadow;
     writeLines(static_cast<Byte>(on ? shadow | bits : shadow & ~bits));
 }
 
 void LptPins::writeLines(Byte dataRegister)
 {
-    m_state.lptShadow = dataRegister;
-    m_port.writeData(m_state.lptBase, dataRegister);
+    m_state.shadow = dataRegister;
+    m_port.writeData(m_state.base, dataRegister);
 }
 
-bool LptPins::sdaIsLow() { return sdaIsLowAt(m_state.lptStatusPort); }
+bool LptPins::sdaIsLow() { return sdaIsLowAt(m_state.statusPort); }
 
 bool LptPins::sdaIsLowAt(int statusAddress) { return m_lines.dataLowInStatus(m_port.readStatus(statusAddress)); }
 
-Byte LptPins::readDataRegister() { return m_port.readData(m_state.lptBase); }
+Byte LptPins::readDataRegister() { return m_port.readData(m_state.base); }
 
-void LptPins::writeDataRegister(Byte value) { m_port.writeData(m_state.lptBase, value); }
+void LptPins::writeDataRegister(Byte value) { m_port.writeData(m_state.base, value); }
 
 } // namespace pager

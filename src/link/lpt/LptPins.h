@@ -1,17 +1,25 @@
 #pragma once
 
-#include "core/AppState.h"
 #include "link/lpt/LptLines.h"
 #include "link/lpt/ParallelPortRegisters.h"
 
 namespace pager {
 
-// The pin layer: the board's clock and data lines on the port at the state's
-// lptBase. Line changes go through lptShadow, the last value written to the
-// data register; the data line is read back at lptStatusPort.
+// Where the board's port is and what its lines were last set to: the port
+// address found by the search, its status register, and the shadow of the
+// data register (the last value written to it).
+struct LptPortState {
+    int base = 0;
+    int statusPort = 0;
+    Byte shadow = 0;
+};
+
+// The pin layer: the board's clock and data lines on the port at the port
+// state's base. Line changes go through its shadow, the last value written to
+// the data register; the data line is read back at its status port.
 class LptPins {
 public:
-    LptPins(AppState& state, ParallelPortRegisters& port, const LptLineAssignment& lines = kBoardLines);
+    LptPins(LptPortState& state, ParallelPortRegisters& port, const LptLineAssignment& lines = kBoardLines);
 
     void sdaHigh(); // SdaHigh: release the data line
     void sdaLow();  // SdaLow: pull the data line low
@@ -31,12 +39,12 @@ public:
     void writeDataRegister(Byte value);
 
     const LptLineAssignment& lines() const { return m_lines; }
-    int base() const { return m_state.lptBase; }
+    int base() const { return m_state.base; }
 
 private:
     void setBits(Byte bits, bool on);
 
-    AppState& m_state;
+    LptPortState& m_state;
     ParallelPortRegisters& m_port;
     LptLineAssignment m_lines;
 };

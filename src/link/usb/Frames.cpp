@@ -111,6 +111,13 @@ std::optional<std::vector<Byte>> CheckReadReply(std::span<const Byte> reply, int
 {
     if (count < 0 || reply.size() != static_cast<std::size_t>(count) + kFrameOverhead)
         return std::nullopt;
+    // A reply of zeros has a matching sum too: only a frame that starts with
+    // the header and carries the count asked for is a reply.
+    const Frame& header = FrameParts().header;
+    if (!std::equal(header.begin(), header.end(), reply.begin()))
+        return std::nullopt;
+    if (reply[kFrameHeadSize - 1] != count)
+        return std::nullopt;
     if (!sumMatches(reply))
         return std::nullopt;
     const auto data = reply.subspan(kFrameHeadSize, static_cast<std::size_t>(count));

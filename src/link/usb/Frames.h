@@ -50,8 +50,9 @@ const Frame& WriteAck();
 const Frame& BoardQuery();
 
 // Checks of received replies. They never throw: a reply of the wrong size is a bad reply.
-// ReadReply: `count` + 15 bytes whose sum matches; yields the count data bytes.
-// Its head (bytes 0 to 12) is not examined.
+// ReadReply: `count` + 15 bytes that start with the header, carry `count` as
+// their length byte and whose sum matches; yields the count data bytes. The
+// unit and operation bytes are not examined.
 std::optional<std::vector<Byte>> CheckReadReply(std::span<const Byte> reply, int count);
 // WriteAck: all 16 bytes equal the constant acknowledgement.
 bool CheckWriteAck(std::span<const Byte> reply);

@@ -15,18 +15,19 @@ enum class TransferOutcome {
     ReadFailed,     // "Read error!": bad reply, or a read the bus did not acknowledge
     WriteFailed,    // "Write error!": late or wrong acknowledgement
     BoardLost,      // the port failed during the transfer ("Read error!" / "Write error!")
+    PortBusy,       // another program holds the port ("Read error!" / "Write error!")
     VerifyMismatch, // "Verify Error!"
 };
 
-// The outcome of one link operation, for callers that need more than the
-// message box the operation has already shown (a command-line front end, a
-// verify report). The operation also leaves failed() in the state's
-// transferFailed.
+// The outcome of one pager transfer, for callers that need more than the
+// message the transfer has already shown (a command-line front end, a verify
+// report, the command that goes on or stops).
 struct TransferResult {
     TransferOutcome outcome = TransferOutcome::Ok;
     std::string message;                       // the text shown to the user, "" when none
     std::optional<EepromImage::Bytes> pager;   // verify: the bytes read back from the pager, when read
     std::optional<int> firstDifference;        // verify: the first address that differs
+    std::string linkReason;                    // a lost link: the system's words, when it gave any
 
     bool failed() const { return outcome != TransferOutcome::Ok; }
 };

@@ -1,4 +1,4 @@
-#include "link/usb/WritePreparation.h"
+#include "operations/WritePreparation.h"
 
 #include "codecs/Identity.h"
 

@@ -1,0 +1,164 @@
+#include "link/usb/UsbBoardDriver.h"
+
+#include "link/usb/BoardPortName.h"
+#include "link/usb/Frames.h"
+#include "link/usb/PortCheck.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace pager {
+
+namespace {
+
+// The length of the block at `address`: a whole block, or what remains up to `last`.
+int blockLength(int address, int last, int blockSize)
+{
+    return address + blockSize - 1 <= last ? blockSize : last - address + 1;
+}
+
+// A range the program itself asks for; anything else is a mistake of the
+// caller, never something the board did.
+void requireRange(int first, int last)
+{
+    if (first < 0 || last >= EepromImage::kSize || first > last)
+        throw std::invalid_argument("pager address range out of order: " + std::to_string(first) + ".."
+                                    + std::to_string(last));
+}
+
+} // namespace
+
+UsbBoardDriver::UsbBoardDriver(UsbLinkState& link, PortList& ports, BoardExchanges& exchanges, EventPump& pump,
+                               BoardStatusView& view)
+    : m_link(link), m_ports(ports), m_exchanges(exchanges), m_pump(pump), m_view(view)
+{
+}
+
+SearchResult UsbBoardDriver::findBoard()
+{
+    m_pump.processPending();
+    const std::vector<std::string> entries = m_ports.ports();
+
+    // Ports the user may not open, so that the start-up warning can say why.
+    std::vector<std::string> refused;
+    PortOpenError refusal;
+    for (const std::string& entry : entries) {
+        const auto boardPort = BoardPortOf(entry);
+        if (!boardPort)
+            continue;
+        m_link.boardPort = *boardPort;
+        const PortProbe probe = probeBoardPort(m_exchanges, *boardPort);
+        if (!probe.opened && probe.openError.kind == PortOpenError::Kind::NoPermission) {
+            if (refused.empty() || refusal.group.empty())
+                refusal = probe.openError;
+            refused.push_back(*boardPort);
+        }
+        if (probe.answered) {
+            m_link.lastPortCount = static_cast<int>(entries.size());
+            return {true, {}};
+        }
+    }
+
+    SearchResult result;
+    if (!refused.empty())
+        result.advice = noPermissionAdvice(refused, refusal.group, refusal.membership);
+    m_link.boardPort.clear();
+    return result;
+}
+
+// The port's own failures are runtime errors; a logic error (a request the
+// frames cannot carry) is the program's mistake and goes on up.
+LinkResult UsbBoardDriver::readBlock(int first, int last, ReadKind, EepromImage& into, ProgressView& progress)
+{
+    requireRange(first, last);
+    m_pump.processPending();
+    const bool fromStart = first == 0;
+
+    try {
+        if (!m_exchanges.makeReady(m_link.boardPort))
+            return boardLost();
+        for (int a = first; a <= last; a += kBlockSize) {
+            const int n = blockLength(a, last, kBlockSize);
+            const ExchangeResult block = m_exchanges.readExchange(a, n);
+            switch (block.outcome) {
+            case ExchangeOutcome::LinkFailure: return boardLost();
+            case ExchangeOutcome::TimeOut: return blockFailed(LinkStatus::TimeOut);
+            case ExchangeOutcome::BadReply: return blockFailed(LinkStatus::BadReply);
+            case ExchangeOutcome::Ok: break;
+            }
+            for (int i = 0; i < n; ++i)
+                into.setCell(a + i, block.reply[static_cast<std::size_t>(i)]);
+            if (fromStart)
+                progress.setPosition(a + kBlockSize);
+        }
+        if (!m_exchanges.closePort())
+            return boardLost();
+    } catch (const std::runtime_error& error) {
+        return boardLost(error.what());
+    }
+    return {};
+}
+
+LinkResult UsbBoardDriver::openForWrite()
+{
+    try {
+        if (!m_exchanges.makeReady(m_link.boardPort))
+            return boardLost();
+    } catch (const std::runtime_error& error) {
+        return boardLost(error.what());
+    }
+    return {};
+}
+
+LinkResult UsbBoardDriver::writeBlock(const EepromImage& image, int first, int last, std::optional<AddressRange>,
+                                      ProgressView& progress)
+{
+    requireRange(first, last);
+    m_pump.processPending();
+    try {
+        std::vector<Byte> data;
+        for (int a = first; a <= last;) {
+            const int n = blockLength(a, last, kBlockSize);
+            data.clear();
+            for (int addr = a; addr < a + n; ++addr)
+                data.push_back(CellByte(image, addr));
+            switch (m_exchanges.writeExchange(a, data).outcome) {
+            case ExchangeOutcome::LinkFailure: return boardLost();
+            case ExchangeOutcome::TimeOut: return blockFailed(LinkStatus::TimeOut);
+            case ExchangeOutcome::BadReply: return blockFailed(LinkStatus::BadReply);
+            case ExchangeOutcome::Ok: break;
+            }
+            a += n;
+            progress.setPosition(a);
+        }
+        if (!m_exchanges.closePort())
+            return boardLost();
+    } catch (const std::runtime_error& error) {
+        return boardLost(error.what());
+    }
+    return {};
+}
+
+LinkResult UsbBoardDriver::blockFailed(LinkStatus status)
+{
+    // Let go of the port before the message box holds the operation up.
+    m_exchanges.closeIfOpen();
+    return {status, {}, false};
+}
+
+LinkResult UsbBoardDriver::boardLost(std::string reason)
+{
+    try {
+        m_exchanges.closeIfOpen();
+    } catch (const std::runtime_error&) {
+        // The port is gone either way.
+    }
+    m_link.lastPortCount = static_cast<int>(m_ports.ports().size());
+    m_link.boardPort.clear();
+    m_view.showDisconnected();
+    return {LinkStatus::LinkLost, std::move(reason), false};
+}
+
+} // namespace pager

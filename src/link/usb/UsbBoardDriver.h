@@ -1,0 +1,62 @@
+#pragma once
+
+#include "link/BoardDriver.h"
+#include "link/BoardStatusView.h"
+#include "link/EventPump.h"
+#include "link/usb/BoardExchanges.h"
+#include "link/usb/PortList.h"
+#include "link/usb/UsbLinkState.h"
+
+#include <string>
+
+namespace pager {
+
+// The USB programming board: a serial port on which the board answers a
+// BoardQuery, and pager memory moved in blocks of 128 bytes, one ReadRequest
+// or WriteRequest each. Every read and write opens the board's port at its
+// start and closes it at its end.
+//
+// When the port fails during a transfer the board counts as lost: the port
+// is let go, the board's port forgotten, the port count refreshed from the
+// port list and the status line shows the disconnected state, so that the
+// presence monitor searches again only once the board has been plugged in anew.
+class UsbBoardDriver final : public BoardDriver {
+public:
+    static constexpr int kBlockSize = 128;
+
+    // `view` is where a transfer that loses the board shows the disconnected state.
+    UsbBoardDriver(UsbLinkState& link, PortList& ports, BoardExchanges& exchanges, EventPump& pump,
+                   BoardStatusView& view);
+
+    LinkKind kind() const override { return LinkKind::Usb; }
+
+    // UsbFindBoard: probes the listed ports in order; the first that answers
+    // becomes the board's port. When no port answered, the advice names the
+    // ports the user may not open and how to be allowed.
+    SearchResult findBoard() override;
+
+    // UsbReadBlocks: block by block; a run that starts at address 0 moves the
+    // progress bar to the address after each block (Check reads never start there).
+    LinkResult readBlock(int first, int last, ReadKind kind, EepromImage& into, ProgressView& progress) override;
+    LinkResult openForWrite() override;
+    // UsbWriteBlocks: block by block, the progress bar at the address after each.
+    LinkResult writeBlock(const EepromImage& image, int first, int last, std::optional<AddressRange> unchanged,
+                          ProgressView& progress) override;
+
+    UsbLinkState& linkState() { return m_link; }
+    const UsbLinkState& linkState() const { return m_link; }
+
+private:
+    // A reply that came late or wrong: the port is closed, the board kept.
+    LinkResult blockFailed(LinkStatus status);
+    // The port failed: the board is lost.
+    LinkResult boardLost(std::string reason = {});
+
+    UsbLinkState& m_link;
+    PortList& m_ports;
+    BoardExchanges& m_exchanges;
+    EventPump& m_pump;
+    BoardStatusView& m_view;
+};
+
+} // namespace pager

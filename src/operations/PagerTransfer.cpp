@@ -1,0 +1,161 @@
+#include "operations/PagerTransfer.h"
+
+#include "codecs/Identity.h"
+#include "core/PagerModel.h"
+#include "operations/WritePreparation.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace pager {
+
+namespace {
+
+// The model name at 96 to 100, read together with the five bytes after it.
+constexpr int kModelFirst = static_cast<int>(kModelIdAddress);
+constexpr int kModelLast = kModelFirst + 9;
+
+// The pager's serial-number area with its check bytes.
+constexpr AddressRange kSerialArea{kSerialAddress, kSerialCheckLowAddress};
+
+// How far short of the last address the progress bar's maximum stops.
+constexpr int kReadBarShort = 8;
+constexpr int kVerifyBarShort = 16;
+int writeBarShort(LinkKind kind) { return kind == LinkKind::Usb ? 16 : 8; }
+
+// A range the program itself asks for; anything else is a mistake of the
+// caller, never something the board did.
+void requireRange(int first, int last)
+{
+    if (first < 0 || last >= EepromImage::kSize || first > last)
+        throw std::invalid_argument("pager address range out of order: " + std::to_string(first) + ".."
+                                    + std::to_string(last));
+}
+
+} // namespace
+
+void showTransferMessage(UserPrompts& user, const TransferMessage& message, const std::string& details)
+{
+    using Kind = TransferMessage::Kind;
+    switch (message.kind) {
+    case Kind::None: return;
+    case Kind::Note: user.note(message.text); return;
+    case Kind::Failure: user.information(message.text); return;
+    case Kind::Warning: user.warning(message.text); return;
+    case Kind::Mismatch: user.informationWithDetails(message.text, details); return;
+    }
+}
+
+PagerTransfer::PagerTransfer(BoardDriver& driver, UserPrompts& user) : m_driver(driver), m_user(user) {}
+
+TransferResult PagerTransfer::read(EepromImage& image, int first, int last, ProgressView& progress)
+{
+    requireRange(first, last);
+
+    // The model text first, in one short read that leaves the progress alone.
+    EepromImage model;
+    const LinkResult modelRead = m_driver.readBlock(kModelFirst, kModelLast, ReadKind::Check, model, progress);
+    if (!modelRead.ok())
+        return failed(modelRead, TransferStep::Read);
+    if (!hasPagerModelId(model.bytes()))
+        return ended(TransferOutcome::WrongModel, TransferStep::Read);
+
+    showProgress(progress, last - kReadBarShort, first, ProgressColour::Purple, kReadingNow);
+    // The pager's bytes become the image only when every one has arrived.
+    EepromImage pager = image;
+    const LinkResult imageRead = m_driver.readBlock(first, last, ReadKind::Image, pager, progress);
+    if (!imageRead.ok())
+        return failed(imageRead, TransferStep::Read);
+    image = pager;
+    return ended(TransferOutcome::Ok, TransferStep::Read);
+}
+
+TransferResult PagerTransfer::write(EepromImage& image, int first, int last, SerialNumberPolicy policy,
+                                    ProgressView& progress)
+{
+    requireRange(first, last);
+    ClearWriteStartBytes(image);
+
+    // A pager's own valid area is kept: it already holds those bytes.
+    std::optional<AddressRange> unchanged;
+    if (policy == SerialNumberPolicy::KeepPagerOwn) {
+        EepromImage pagerArea;
+        const LinkResult areaRead =
+            m_driver.readBlock(kSerialArea.first, kSerialArea.last, ReadKind::Check, pagerArea, progress);
+        if (!areaRead.ok())
+            return failed(areaRead, TransferStep::Read);
+        if (KeepOrStampSerialArea(image, pagerArea))
+            unchanged = kSerialArea;
+    } else {
+        SealImageSerialArea(image);
+    }
+    ClearCheckBytePair(image);
+
+    const LinkResult opened = m_driver.openForWrite();
+    if (!opened.ok())
+        return failed(opened, TransferStep::Write);
+    showProgress(progress, last - writeBarShort(m_driver.kind()), first, ProgressColour::Highlight, kWritingNow);
+    const LinkResult written = m_driver.writeBlock(image, first, last, unchanged, progress);
+    if (!written.ok())
+        return failed(written, TransferStep::Write);
+    return ended(TransferOutcome::Ok, TransferStep::Write);
+}
+
+TransferResult PagerTransfer::verify(const EepromImage& image, int first, int last, ProgressView& progress)
+{
+    requireRange(first, last);
+    showProgress(progress, last - kVerifyBarShort, first, ProgressColour::Purple, kVerifyingNow);
+
+    // Bytes a comparison that stopped early never read stay as the image has them.
+    EepromImage pager = image;
+    const LinkResult read = m_driver.readBlock(first, last, ReadKind::Compare, pager, progress);
+    if (!read.ok())
+        return failed(read, TransferStep::Verify);
+
+    TransferResult result;
+    if (!read.endedEarly)
+        result.pager = pager.bytes();
+    for (int addr = first; addr <= last; ++addr) {
+        if (image.cell(addr) != pager.cell(addr)) {
+            const std::string details = m_mismatchReport ? m_mismatchReport(image, pager) : std::string();
+            TransferResult mismatch = ended(TransferOutcome::VerifyMismatch, TransferStep::Verify, details);
+            mismatch.pager = result.pager;
+            mismatch.firstDifference = addr;
+            return mismatch;
+        }
+    }
+
+    if (m_refreshEditors)
+        m_refreshEditors();
+    TransferResult matched = ended(TransferOutcome::Ok, TransferStep::Verify);
+    matched.pager = result.pager;
+    return matched;
+}
+
+TransferResult PagerTransfer::failed(const LinkResult& link, TransferStep step)
+{
+    TransferResult result = ended(outcomeOf(link.status, step), step);
+    result.linkReason = link.reason;
+    return result;
+}
+
+TransferResult PagerTransfer::ended(TransferOutcome outcome, TransferStep step, const std::string& details)
+{
+    const TransferMessage message = transferMessage(outcome, step);
+    showTransferMessage(m_user, message, details);
+    TransferResult result;
+    result.outcome = outcome;
+    result.message = message.text;
+    return result;
+}
+
+void PagerTransfer::showProgress(ProgressView& progress, int maximum, int first, ProgressColour colour,
+                                 const char* text)
+{
+    progress.setMaximum(maximum);
+    progress.setPosition(first);
+    progress.setFillColour(colour);
+    progress.setStatusText(text);
+}
+
+} // namespace pager

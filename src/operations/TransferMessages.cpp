@@ -1,0 +1,56 @@
+#include "operations/TransferMessages.h"
+
+namespace pager {
+
+namespace {
+constexpr char kReadSuccess[] = "Read success!";
+constexpr char kVerifySuccess[] = "Verify Success!";
+constexpr char kReadTimeOut[] = "Read Time Out!";
+constexpr char kReadError[] = "Read error!";
+constexpr char kWriteError[] = "Write error!";
+constexpr char kVerifyError[] = "Verify Error!";
+constexpr char kWrongModel[] = "This pager is not TQM07 !";
+} // namespace
+
+TransferOutcome outcomeOf(LinkStatus status, TransferStep step)
+{
+    const bool writing = step == TransferStep::Write;
+    switch (status) {
+    case LinkStatus::Ok: return TransferOutcome::Ok;
+    case LinkStatus::TimeOut: return writing ? TransferOutcome::WriteFailed : TransferOutcome::TimeOut;
+    case LinkStatus::BadReply: return writing ? TransferOutcome::WriteFailed : TransferOutcome::ReadFailed;
+    case LinkStatus::LinkLost: return TransferOutcome::BoardLost;
+    case LinkStatus::Busy: return TransferOutcome::PortBusy;
+    }
+    return TransferOutcome::BoardLost;
+}
+
+TransferMessage transferMessage(TransferOutcome outcome, TransferStep step)
+{
+    using Kind = TransferMessage::Kind;
+    const bool writing = step == TransferStep::Write;
+    switch (outcome) {
+    case TransferOutcome::Ok:
+        switch (step) {
+        case TransferStep::Read: return {Kind::Note, kReadSuccess};
+        case TransferStep::Verify: return {Kind::Note, kVerifySuccess};
+        case TransferStep::Write: return {};
+        }
+        return {};
+    case TransferOutcome::WrongModel: return {Kind::Warning, kWrongModel};
+    case TransferOutcome::TimeOut: return {Kind::Failure, kReadTimeOut};
+    case TransferOutcome::ReadFailed: return {Kind::Failure, kReadError};
+    case TransferOutcome::WriteFailed: return {Kind::Failure, kWriteError};
+    case TransferOutcome::BoardLost:
+    case TransferOutcome::PortBusy: return {Kind::Failure, writing ? kWriteError : kReadError};
+    case TransferOutcome::VerifyMismatch: return {Kind::Mismatch, kVerifyError};
+    }
+    return {};
+}
+
+std::string notRespondingMessage(LinkKind kind)
+{
+    return kind == LinkKind::Usb ? "The Programmed Board is not responding!" : "The Board is not responding!";
+}
+
+} // namespace pager

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/LinkKind.h"
+#include "link/BoardDriver.h"
+#include "operations/TransferResult.h"
+
+#include <string>
+
+namespace pager {
+
+// What the link was doing when a transfer ended: reading (the model check,
+// the serial-number area, the image), writing, or comparing for a verify.
+enum class TransferStep { Read, Write, Verify };
+
+// How a driver's status ends the transfer at `step`.
+TransferOutcome outcomeOf(LinkStatus status, TransferStep step);
+
+// The program's message for a transfer that ended with `outcome` at `step`,
+// and how it is shown. The one place the texts of a transfer are decided.
+struct TransferMessage {
+    enum class Kind {
+        None,     // nothing is shown (a write that succeeded: its verify speaks)
+        Note,     // a result: no icon; a quiet front end may leave it out
+        Failure,  // a failure: no icon, always shown
+        Warning,  // exclamation icon
+        Mismatch, // a failure with the differences in its details part
+    };
+    Kind kind = Kind::None;
+    std::string text;
+};
+TransferMessage transferMessage(TransferOutcome outcome, TransferStep step);
+
+// "The Programmed Board is not responding!" for the USB board, "The Board is
+// not responding!" for the parallel-port board: a search that found no board.
+std::string notRespondingMessage(LinkKind kind);
+
+// The progress window's status texts.
+inline constexpr const char* kReadingNow = "Reading Now.......";
+inline constexpr const char* kWritingNow = "Writing Now.......";
+inline constexpr const char* kVerifyingNow = "Verifying Now.....";
+
+} // namespace pager
