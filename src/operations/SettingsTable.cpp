@@ -82,19 +82,6 @@ std::vector<std::string> tuneTexts()
     return entries;
 }
 
-const BandPreset* presetOf(int band)
-{
-    if (band < 0 || band >= kBandCount)
-        return nullptr;
-    return &kBandPresets[static_cast<std::size_t>(band)];
-}
-
-SpacingList spacingListOf(int band)
-{
-    const BandPreset* preset = presetOf(band);
-    return preset ? preset->spacingList : SpacingList::None;
-}
-
 PllReading readingOf(const ImageSettings& s) { return decodePll(s.image, s.band, s.pllMultiplier, 0.0f); }
 PllReading readingOf(const AppState& s)
 {
@@ -224,7 +211,7 @@ Setting bandSetting()
     s.type = ValueType::Band;
     s.bits = fixedBits({});
     s.show = [](const ImageSettings& settings) {
-        const BandPreset* preset = presetOf(settings.band);
+        const BandPreset* preset = bandPreset(settings.band);
         return preset ? std::string(preset->text) : std::string("none");
     };
     s.readOnly = never();
@@ -320,7 +307,7 @@ Setting spacingSetting()
             for (const BandPreset& preset : kBandPresets)
                 if (preset.spacingList != SpacingList::None)
                     listed += std::string(listed.empty() ? "\"" : "\" and \"") + std::string(preset.text);
-            const BandPreset* preset = presetOf(state.band);
+            const BandPreset* preset = bandPreset(state.band);
             return refused("The channel spacing is chosen only in the bands " + listed + "\"; in \""
                            + std::string(preset ? preset->text : "none")
                            + "\" it follows from the band and the frequency");

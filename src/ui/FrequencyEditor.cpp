@@ -17,13 +17,6 @@ namespace {
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
-// The spacing list a band shows beside "Channel:"; none outside the list.
-SpacingList spacingListOf(int band)
-{
-    if (band < 0 || band >= kBandCount)
-        return SpacingList::None;
-    return kBandPresets[static_cast<std::size_t>(band)].spacingList;
-}
 } // namespace
 
 FrequencyEditor::FrequencyEditor(Form1Context& context) : m_c(context)
