@@ -22,10 +22,6 @@ constexpr Byte kWholeByte = 0xFF;
 constexpr int kFrequencyFirstAddress = 48; // digits, INCD, divider, layout mark, reference word
 constexpr int kFrequencyLastAddress = 61;
 constexpr int kReferenceHighAddress = 3;   // the reference word's high byte in the layouts with a spacing list
-constexpr Byte kCapcodeHighBits = 0x7F;    // the first capcode byte without its enable bit
-constexpr Byte kBaudBits = 0x30;
-constexpr int kOptionAddress = 32;         // out-of-service and sequential-lock switches
-constexpr int kTimeAddress = 36;           // their times
 constexpr std::array<std::string_view, kCapcodeSlots> kOrdinals{"1st", "2nd", "3rd", "4th"};
 constexpr int kFirstEnableIndex = 10;      // chkCtl(10) to chkCtl(13): "1st Capcode Enable" ...
 constexpr int kFirstTuneList = 2;          // cboMusicType(2 + row)
@@ -337,7 +333,7 @@ Setting capcodeSetting(int slot)
     s.control = "txtAddr(" + std::to_string(slot) + ")";
     s.type = ValueType::Number;
     s.index = slot;
-    s.bits = fixedBits({{first, kCapcodeHighBits}, {first + 1, kWholeByte}, {first + 2, kWholeByte}});
+    s.bits = fixedBits({{first, kCapcodeHighMask}, {first + 1, kWholeByte}, {first + 2, kWholeByte}});
     s.show = [slot](const ImageSettings& settings) { return capcodeText(settings.image, slot); };
     s.readOnly = never();
     s.enter = [slot](EepromImage& image, std::string_view text) { return enterCapcode(image, slot, text); };
@@ -354,7 +350,7 @@ Setting baudSetting()
     s.control = "cboBaud";
     s.editor = EditorKind::List;
     s.type = ValueType::Choice;
-    s.bits = fixedBits({{kBaudAddress, kBaudBits}});
+    s.bits = fixedBits({{kBaudAddress, kBaudMask}});
     s.show = [](const ImageSettings& settings) {
         return entryText(trimmedTexts(kBaudTexts), baudListIndex(settings.image));
     };
@@ -582,10 +578,10 @@ std::vector<Setting> buildTable()
         if (bound.page == Page::AlertAndPhase)
             table.push_back(boundSetting(bound));
     table.push_back(timedListSetting("out-of-service-time", "Out Of Service Time", "cboORC", kOutOfServiceTexts,
-                                     {{kOptionAddress, 0x01}, {kTimeAddress, 0x30}}, outOfServiceListIndex,
+                                     {{kOptionAddress, kOutOfService.onMask()}, {kTimeAddress, kOutOfService.timeMask()}}, outOfServiceListIndex,
                                      selectOutOfService));
     table.push_back(timedListSetting("sequential-lock-time", "Sequential Lock Time", "cboSLC",
-                                     kSequentialLockTexts, {{kOptionAddress, 0x02}, {kTimeAddress, 0x03}},
+                                     kSequentialLockTexts, {{kOptionAddress, kSequentialLock.onMask()}, {kTimeAddress, kSequentialLock.timeMask()}},
                                      sequentialLockListIndex, selectSequentialLock));
     table.push_back(flagSetting("battery-saving", "Battery Saving Without Time", "chkSave", kBatterySavingAddress,
                                 batterySavingOn, setBatterySaving));
