@@ -7,6 +7,7 @@
 #include "codecs/PhraseCalled.h"
 #include "codecs/Phrases.h"
 #include "operations/BandSettings.h"
+#include "operations/SettingParts.h"
 #include "operations/SettingText.h"
 
 #include <algorithm>
@@ -18,57 +19,10 @@ namespace pager {
 
 namespace {
 
-constexpr Byte kWholeByte = 0xFF;
-constexpr int kFrequencyFirstAddress = 48; // digits, INCD, divider, layout mark, reference word
-constexpr int kFrequencyLastAddress = 61;
-constexpr int kReferenceHighAddress = 3;   // the reference word's high byte in the layouts with a spacing list
 constexpr std::array<std::string_view, kCapcodeSlots> kOrdinals{"1st", "2nd", "3rd", "4th"};
 constexpr int kFirstEnableIndex = 10;      // chkCtl(10) to chkCtl(13): "1st Capcode Enable" ...
 constexpr int kFirstTuneList = 2;          // cboMusicType(2 + row)
 constexpr std::string_view kToneOfFunCaption = "Tone Of Fun. Bit";
-
-std::vector<FieldBits> wholeBytes(int first, int last)
-{
-    std::vector<FieldBits> bits;
-    for (int address = first; address <= last; ++address)
-        bits.push_back({address, kWholeByte});
-    return bits;
-}
-
-auto fixedBits(std::vector<FieldBits> bits)
-{
-    return [bits = std::move(bits)](const ImageSettings&) { return bits; };
-}
-
-auto never() { return [](const ImageSettings&) { return false; }; }
-auto always() { return [](const ImageSettings&) { return true; }; }
-
-std::string onOff(bool on) { return on ? "on" : "off"; }
-
-template <typename Texts>
-std::vector<std::string> trimmedTexts(const Texts& texts)
-{
-    std::vector<std::string> entries;
-    for (const std::string_view text : texts)
-        entries.emplace_back(trimSpaces(text));
-    return entries;
-}
-
-// A list entry as the window shows it, or "none" when the stored value is no entry's.
-std::string entryText(const std::vector<std::string>& entries, int index)
-{
-    if (index < 0 || index >= static_cast<int>(entries.size()))
-        return "none";
-    return entries[static_cast<std::size_t>(index)];
-}
-
-std::vector<std::string> bandTexts()
-{
-    std::vector<std::string> entries;
-    for (const BandPreset& preset : kBandPresets)
-        entries.emplace_back(preset.text);
-    return entries;
-}
 
 std::vector<std::string> tuneTexts()
 {
@@ -76,69 +30,6 @@ std::vector<std::string> tuneTexts()
     for (const TuneEntry& tune : kTuneTable)
         entries.emplace_back(tune.text);
     return entries;
-}
-
-PllReading readingOf(const ImageSettings& s) { return decodePll(s.image, s.band, s.pllMultiplier, 0.0f); }
-PllReading readingOf(const AppState& s)
-{
-    return decodePll(s.image, s.band, s.pllMultiplier, s.channelSpacingKHz);
-}
-ImageSettings settingsOf(const AppState& s) { return {s.image, s.band, s.pllMultiplier}; }
-
-SettingResult accepted(std::string note = {}) { return {true, {}, std::move(note)}; }
-SettingResult refused(std::string message) { return {false, std::move(message), {}}; }
-
-SettingResult fromEdit(const EditResult& edit, const std::string& key)
-{
-    if (edit.isRefused())
-        return refused(edit.warning);
-    if (!edit.isStored())
-        return refused(key + " needs a value");
-    return accepted(edit.note);
-}
-
-SettingResult notAnEntry(const std::string& key, std::string_view value, const std::vector<std::string>& entries)
-{
-    std::string list;
-    for (const std::string& entry : entries)
-        list += (list.empty() ? "\"" : ", \"") + entry + "\"";
-    return refused(key + " has no entry \"" + std::string(value) + "\": choose one of " + list);
-}
-
-// A text box: the text goes through the box's own key-release step.
-auto storeThroughEditor(std::string key, std::function<EditResult(EepromImage&, std::string_view)> enter)
-{
-    return [key = std::move(key), enter = std::move(enter)](AppState& state, std::string_view value, UserPrompts&) {
-        return fromEdit(enter(state.image, trimSpaces(value)), key);
-    };
-}
-
-// A list: one of its entries by text.
-auto storeEntry(std::string key, std::function<std::vector<std::string>(const ImageSettings&)> entries,
-                std::function<void(EepromImage&, int)> choose)
-{
-    return [key = std::move(key), entries = std::move(entries), choose = std::move(choose)](
-               AppState& state, std::string_view value, UserPrompts&) {
-        const std::vector<std::string> texts = entries(settingsOf(state));
-        const int entry = entryIndexOf(texts, value);
-        if (entry < 0)
-            return notAnEntry(key, value, texts);
-        choose(state.image, entry);
-        return accepted();
-    };
-}
-
-// A check box: "on" or "off".
-auto storeSwitch(std::string key, std::function<void(EepromImage&, int)> choose)
-{
-    return [key = std::move(key), choose = std::move(choose)](AppState& state, std::string_view value,
-                                                              UserPrompts&) {
-        const auto on = readSwitch(value);
-        if (!on)
-            return refused(key + " is \"on\" or \"off\", not \"" + std::string(value) + "\"");
-        choose(state.image, *on ? 1 : 0);
-        return accepted();
-    };
 }
 
 // The bound field of the tone page's row with this caption.
@@ -196,131 +87,6 @@ Setting boundSetting(const BoundField& field, int row = 0)
     return s;
 }
 
-Setting bandSetting()
-{
-    Setting s;
-    s.key = "band";
-    s.caption = s.reportName = "Range Of Frequency";
-    s.page = Page::CodeAndFeatures;
-    s.control = "cboDefault";
-    s.editor = EditorKind::List;
-    s.type = ValueType::Band;
-    s.bits = fixedBits({});
-    s.show = [](const ImageSettings& settings) {
-        const BandPreset* preset = bandPreset(settings.band);
-        return preset ? std::string(preset->text) : std::string("none");
-    };
-    s.readOnly = never();
-    s.entries = [](const ImageSettings&) { return bandTexts(); };
-    s.store = [](AppState& state, std::string_view value, UserPrompts&) {
-        const std::vector<std::string> entries = bandTexts();
-        const int band = entryIndexOf(entries, value);
-        if (band < 0)
-            return notAnEntry("band", value, entries);
-        // The band-5 list keeps its entry until an image of band 5 is shown.
-        constexpr int kFirstCombo130Entry = 0;
-        const int combo130Entry = spacingListOf(state.band) == SpacingList::Combo130
-                                      ? readingOf(state).spacingListEntry.value_or(kFirstCombo130Entry)
-                                      : kFirstCombo130Entry;
-        SpacingDisplay display;
-        return fromEdit(applyBandPreset(state, band, combo130Entry, display), "band");
-    };
-    return s;
-}
-
-Setting multiplierSetting()
-{
-    Setting s;
-    s.key = "multiplier";
-    s.caption = s.reportName = "MUTL";
-    s.page = Page::CodeAndFeatures;
-    s.control = "lblMUTL";
-    s.editor = EditorKind::Label;
-    s.type = ValueType::Number;
-    s.bits = fixedBits({});
-    s.show = [](const ImageSettings& settings) { return readingOf(settings).mutl; };
-    s.readOnly = always();
-    s.store = [](AppState&, std::string_view, UserPrompts&) {
-        return refused("MUTL follows the band: set band instead");
-    };
-    return s;
-}
-
-Setting frequencySetting()
-{
-    Setting s;
-    s.key = "frequency";
-    s.caption = s.reportName = "Frequency Of Pager";
-    s.page = Page::CodeAndFeatures;
-    s.control = "txtFreq";
-    s.editor = EditorKind::TextBox;
-    s.type = ValueType::Number;
-    s.bits = [](const ImageSettings& settings) {
-        std::vector<FieldBits> bits = wholeBytes(kFrequencyFirstAddress, kFrequencyLastAddress);
-        if (layoutOfBand(settings.band) != SynthLayout::Direct)
-            bits.insert(bits.begin(), {kReferenceHighAddress, kWholeByte});
-        return bits;
-    };
-    s.show = [](const ImageSettings& settings) { return readingOf(settings).frequencyText; };
-    s.readOnly = never();
-    s.store = [](AppState& state, std::string_view value, UserPrompts&) {
-        const int entry = readingOf(state).spacingListEntry.value_or(-1);
-        return fromEdit(commitFrequencyText(state, trimSpaces(value), entry), "frequency");
-    };
-    return s;
-}
-
-std::vector<std::string> spacingEntries(int band)
-{
-    switch (spacingListOf(band)) {
-    case SpacingList::Channel137: return trimmedTexts(kChannel137Entries);
-    case SpacingList::Combo130: return trimmedTexts(kCombo130Entries);
-    case SpacingList::None: break;
-    }
-    return {};
-}
-
-Setting spacingSetting()
-{
-    Setting s;
-    s.key = "spacing";
-    s.caption = s.reportName = "Channel";
-    s.page = Page::CodeAndFeatures;
-    s.control = "cboChannel|Combo1";
-    s.editor = EditorKind::List;
-    s.type = ValueType::Choice;
-    s.bits = fixedBits({});
-    s.show = [](const ImageSettings& settings) { return readingOf(settings).channel; };
-    // Only the bands with a spacing list choose it; elsewhere it follows from the band and the frequency.
-    s.readOnly = [](const ImageSettings& settings) { return spacingListOf(settings.band) == SpacingList::None; };
-    s.entries = [](const ImageSettings& settings) { return spacingEntries(settings.band); };
-    s.store = [](AppState& state, std::string_view value, UserPrompts&) {
-        const std::vector<std::string> entries = spacingEntries(state.band);
-        const PllReading shown = readingOf(state);
-        const int entry = entryIndexOf(entries, value);
-        if (entries.empty()) {
-            std::string listed;
-            for (const BandPreset& preset : kBandPresets)
-                if (preset.spacingList != SpacingList::None)
-                    listed += std::string(listed.empty() ? "\"" : "\" and \"") + std::string(preset.text);
-            const BandPreset* preset = bandPreset(state.band);
-            return refused("The channel spacing is chosen only in the bands " + listed + "\"; in \""
-                           + std::string(preset ? preset->text : "none")
-                           + "\" it follows from the band and the frequency");
-        }
-        if (entry < 0)
-            return notAnEntry("spacing", value, entries);
-        SpacingDisplay display;
-        if (spacingListOf(state.band) == SpacingList::Channel137) {
-            selectChannel137Spacing(state, entry, shown.frequencyText, display);
-            return accepted();
-        }
-        selectCombo130Spacing(state, entry, display);
-        // The list checks the frequency in the box again on the new spacing.
-        return fromEdit(commitFrequencyText(state, shown.frequencyText, entry), "spacing");
-    };
-    return s;
-}
 
 Setting capcodeSetting(int slot)
 {
