@@ -154,8 +154,9 @@ private:
         return kSuccess;
     }
 
-    // A failed transfer's exit status; for a verify that found a difference,
-    // every differing field on standard output first.
+    // A transfer's exit status; for a verify that found a difference, every
+    // differing field on standard output first (with --json also a verify
+    // that found none).
     int transferOutcome(const TransferResult& result, const ImageSettings& image)
     {
         if (result.outcome == TransferOutcome::VerifyMismatch) {
@@ -167,10 +168,12 @@ private:
             printDifferences(differences, {"image", m_options.files[0]}, {"pager", {}}, false);
             return kDifferent;
         }
-        if (m_options.command == Command::Verify && result.outcome == TransferOutcome::Ok)
+        ExitCode code = exitCodeOf(result);
+        if (code == kSuccess && session().state().transferFailed)
+            code = kLinkFailure;
+        if (code == kSuccess && m_options.command == Command::Verify)
             printDifferences({}, {"image", m_options.files[0]}, {"pager", {}}, true);
-        const ExitCode code = exitCodeOf(result);
-        return code == kSuccess && session().state().transferFailed ? kLinkFailure : code;
+        return code;
     }
 
     // The table file into the state the commands work on.

@@ -468,6 +468,11 @@ TEST_F(PagerCtlTest, DiffVerifyAndPortsGiveTypedJson)
     const QJsonObject verified = QJsonDocument::fromJson(QByteArray::fromStdString(verify.out)).object();
     EXPECT_EQ(verified["equal"], QJsonValue(false));
     EXPECT_FALSE(verified["differences"].toArray().isEmpty());
+    EXPECT_EQ(verified["second"]["name"].toString(), "pager");
+
+    const Outcome verifiedSame = pagerctl({"verify", "--json", a});
+    EXPECT_EQ(verifiedSame.code, 0) << verifiedSame.err;
+    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(verifiedSame.out)).object()["equal"], QJsonValue(true));
 
     const Outcome check = pagerctl({"ports", "--json"});
     EXPECT_EQ(check.code, 0);
