@@ -145,7 +145,20 @@ Setting serialSetting()
     s.control = "textSN";
     s.type = ValueType::Text;
     s.bits = fixedBits(wholeBytes(kSerialAddress, kSerialCheckLowAddress));
-    s.show = [](const ImageSettings& settings) { return serialText(settings.image); };
+    // A byte outside printable ASCII (or a "\\") is written "\\xNN", so that a
+    // report line stays one line of text.
+    s.show = [](const ImageSettings& settings) {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        std::string text;
+        for (const char c : serialText(settings.image)) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte >= 0x20 && byte < 0x7F && c != '\\')
+                text += c;
+            else
+                text += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0x0F];
+        }
+        return text;
+    };
     s.readOnly = always();
     s.store = [](AppState&, std::string_view, UserPrompts&) {
         return refused("The serial number is not typed into the image: it is written into the pager together "

@@ -133,6 +133,17 @@ TEST(SettingsTableTest, ShownValuesKeepEveryStoredBit)
     EXPECT_EQ(findSetting("phrase71")->show(settings), "A\\x0A\\x1D\\x320");
 }
 
+TEST(SettingsTableTest, ASerialNumberByteOutsidePrintableAsciiIsWrittenOut)
+{
+    AppState state = stateIn(kStartBand);
+    const std::string serial = std::string("AB\\") + '\0' + "\xE9" + "1234567";
+    for (std::size_t i = 0; i < serial.size(); ++i)
+        state.image.setCell(kSerialAddress + static_cast<int>(i), static_cast<unsigned char>(serial[i]));
+    stampSerialChecksum(state.image);
+    EXPECT_EQ(findSetting("serial-number")->show({state.image, state.band, state.pllMultiplier}),
+              "AB\\x5C\\x00\\xE91234567");
+}
+
 TEST(SettingsTableTest, SetReadsThePhraseEscapesBack)
 {
     AppState state = stateIn(kStartBand);
