@@ -99,33 +99,49 @@ TEST_F(SettingsEditorsTest, EveryEditorOfTheWindowIsAShownSettingUnderItsCaption
 
 // Sample texts for the text boxes, by the kind of value a box takes.
 const std::map<ValueType, std::vector<std::string>> kSamples{
-    {ValueType::Number, {"1234", "15306250", "3.5", "127", "255", "0"}},
-    {ValueType::Code, {"42", "a", "0A", "7"}},
-    {ValueType::Text, {"hello", "A-1 =", ""}},
+    {ValueType::Number, {"1234", "15306250", "3.5", "127", "255", "0", "12a"}},
+    {ValueType::Code, {"42", "a", "0A", "7", "1.5"}},
+    {ValueType::Text, {"hello", "A-1 =", "0123456789_?", "HELLO!", "OK"}},
 };
 
 TEST_F(SettingsEditorsTest, ATextTypedIntoAnEditorAndGivenToSetStoresTheSameBytes)
 {
+    // "External Phrase Enable" and every capcode on: every box takes keys.
+    for (const int index : {6, 10, 11, 12, 13})
+        w().chkCtl.at(index)->setChecked(true);
     int compared = 0;
+    int refused = 0;
     for (const Setting& setting : settingsTable()) {
         if (setting.editor != EditorKind::TextBox || setting.readOnly({image(), state().band, state().pllMultiplier}))
             continue;
         auto* box = qobject_cast<QLineEdit*>(control(setting.control));
         ASSERT_NE(box, nullptr) << setting.control;
-        if (!box->isEnabled())
-            continue; // phrases wait for "External Phrase Enable"
+        ASSERT_TRUE(box->isEnabled()) << setting.control;
         for (const std::string& text : kSamples.at(setting.type)) {
+            if (static_cast<int>(text.size()) > box->maxLength())
+                continue; // more than the box holds
             bool accepted = false;
             const AppState set = setCopy(setting.key, text, accepted);
-            if (!accepted || (text.empty() && setting.type != ValueType::Text))
-                continue; // the window checks every key: refused texts differ on the way
+            if (!accepted) {
+                // The window checks every key, so what it stored on the way may
+                // differ; but it refuses the text too.
+                if (setting.key == "frequency")
+                    continue; // a refused frequency keeps the focus until it is mended
+                user.clear();
+                typeInto(box, QString::fromStdString(text));
+                leaveBox();
+                EXPECT_FALSE(user.texts().empty()) << setting.key << "=" << text << " is refused by set only";
+                ++refused;
+                continue;
+            }
             typeInto(box, QString::fromStdString(text));
             leaveBox();
             expectSameDocument(set, setting.key + "=" + text);
             ++compared;
         }
     }
-    EXPECT_GT(compared, 20);
+    EXPECT_GT(compared, 40);
+    EXPECT_GT(refused, 10);
 }
 
 TEST_F(SettingsEditorsTest, AListEntryOrCheckBoxChosenInTheWindowAndGivenToSetStoresTheSameBytes)
