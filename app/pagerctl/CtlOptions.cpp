@@ -14,6 +14,14 @@ namespace pager::ctl {
 
 namespace {
 
+// Arguments arrive as the system's bytes, one character per byte (see
+// argumentsOf): a file name is taken back byte for byte.
+std::string bytesOf(const QString& argument) { return argument.toLatin1().toStdString(); }
+QString argumentText(const std::string& bytes)
+{
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
 struct CommandInfo {
     Command command;
     const char* name;
@@ -38,7 +46,8 @@ constexpr char kExitCodes[] = "Exit codes:\n"
                               "  2  board or link failure: no board, a late or corrupt reply, the board lost,\n"
                               "     a pager of another model\n"
                               "  3  bad input: a file, field or value that cannot be used\n"
-                              "  4  usage error\n";
+                              "  4  usage error\n"
+                              "  5  the output could not be written (standard output or -o -)\n";
 
 constexpr char kDescription[] =
     "The TQM07 pager programmer on the command line. Results go to standard output;\n"
@@ -51,7 +60,10 @@ QCommandLineOption versionOption() { return {"version", "The program's version."
 QCommandLineOption portOption() { return {"port", "The board is on PATH: no search.", "PATH"}; }
 QCommandLineOption quietOption() { return {{"q", "quiet"}, "No progress and no success messages."}; }
 QCommandLineOption yesOption() { return {"yes", "Answer OK/Yes to the program's questions (else Cancel/No)."}; }
-QCommandLineOption outputOption() { return {{"o", "output"}, "Write the table file FILE.", "FILE"}; }
+QCommandLineOption outputOption()
+{
+    return {{"o", "output"}, "Write the table file FILE; - writes it to standard output.", "FILE"};
+}
 QCommandLineOption rawOption() { return {"raw", "Write the 256 image bytes alone instead of a table file."}; }
 QCommandLineOption serialOption()
 {
@@ -120,6 +132,9 @@ std::string fieldKeys()
         line += " " + field.key;
     }
     text += line + "\n";
+    text += "\"pagerctl show\" gives every value as \"set\" takes it back; a phrase code with no character to\n"
+            "type is written \\xNN (its code in hexadecimal). A value stored otherwise than given (a phrase\n"
+            "turns \"O\" into \"0\") is told on standard error; setting the value a field has changes nothing.\n";
     text += "A list takes one of its entries' texts (\"language=Spanish\", \"baud-rate=1200 bps\"), a check box\n"
             "on or off, \"band\" a band's text (\"137-175MHz\") and with it the band's default frequency,\n"
             "\"frequency\" the frequency in tens of hertz (\"15300000\" is 153.000 MHz).\n\n";
@@ -143,7 +158,7 @@ const CommandInfo* findCommand(const QString& name)
     return nullptr;
 }
 
-ParsedCommandLine usage(const QString& error) { return {std::nullopt, std::nullopt, error.toStdString()}; }
+ParsedCommandLine usage(const QString& error) { return {std::nullopt, std::nullopt, bytesOf(error)}; }
 
 // The options a command takes besides the global ones, and its arguments.
 void addCommandArguments(QCommandLineParser& parser, const CommandInfo& info)
@@ -151,6 +166,7 @@ void addCommandArguments(QCommandLineParser& parser, const CommandInfo& info)
     parser.addPositionalArgument(info.name, info.summary, info.name);
     switch (info.command) {
     case Command::Ports:
+        parser.addOption(jsonOption());
         break;
     case Command::Read:
         parser.addOption(outputOption());
@@ -164,6 +180,7 @@ void addCommandArguments(QCommandLineParser& parser, const CommandInfo& info)
         break;
     case Command::Verify:
         parser.addPositionalArgument("FILE", "The table file to compare the pager with.");
+        parser.addOption(jsonOption());
         break;
     case Command::Show:
         parser.addPositionalArgument("FILE", "The table file.");
@@ -172,6 +189,7 @@ void addCommandArguments(QCommandLineParser& parser, const CommandInfo& info)
     case Command::Diff:
         parser.addPositionalArgument("A", "A table file, or - for the pager.");
         parser.addPositionalArgument("B", "A table file, or - for the pager.");
+        parser.addOption(jsonOption());
         break;
     case Command::Set:
         parser.addPositionalArgument("FILE", "The table file to change.");
@@ -261,12 +279,12 @@ std::optional<QString> readCommandOptions(const QCommandLineParser& parser, CtlO
     case Command::Read:
         if (!parser.isSet("output") || parser.value("output").isEmpty())
             return QStringLiteral("read needs -o FILE");
-        options.output = parser.value("output").toStdString();
+        options.output = bytesOf(parser.value("output"));
         options.raw = parser.isSet("raw");
         break;
     case Command::Write:
         if (parser.isSet("serial"))
-            options.serial = parser.value("serial").toStdString();
+            options.serial = bytesOf(parser.value("serial"));
         if (parser.isSet("series")) {
             const QString series = parser.value("series");
             if (series == "1")
@@ -288,14 +306,14 @@ std::optional<QString> readCommandOptions(const QCommandLineParser& parser, CtlO
             options.count = count;
         }
         break;
-    case Command::Show:
-        options.json = parser.isSet("json");
-        break;
     case Command::History:
         return readHistoryOptions(parser, options);
+    case Command::Show:
     case Command::Ports:
     case Command::Verify:
     case Command::Diff:
+        options.json = parser.isSet("json");
+        break;
     case Command::Set:
         break;
     }
@@ -303,6 +321,14 @@ std::optional<QString> readCommandOptions(const QCommandLineParser& parser, CtlO
 }
 
 } // namespace
+
+QStringList argumentsOf(int argc, const char* const* argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLatin1(argv[i]));
+    return arguments;
+}
 
 ParsedCommandLine parseCommandLine(const QStringList& arguments)
 {
@@ -340,7 +366,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
     CtlOptions options;
     options.command = info->command;
     if (parser.isSet("port")) {
-        options.port = parser.value("port").toStdString();
+        options.port = bytesOf(parser.value("port"));
         if (options.port->empty())
             return usage(QStringLiteral("--port needs a path"));
     }
@@ -360,13 +386,13 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
         return usage(QString::fromLatin1(info->name) + " takes " + QString::fromLatin1(info->arguments)
                      + (*info->arguments ? "" : "no arguments"));
     for (const QString& argument : rest)
-        options.files.push_back(argument.toStdString());
+        options.files.push_back(bytesOf(argument));
     if (info->command == Command::Set) {
         options.assignments.assign(options.files.begin() + 1, options.files.end());
         options.files.resize(1);
         for (const std::string& assignment : options.assignments)
             if (!parseAssignment(assignment))
-                return usage("set takes NAME=VALUE, not \"" + QString::fromStdString(assignment) + "\"");
+                return usage("set takes NAME=VALUE, not \"" + argumentText(assignment) + "\"");
     }
     if (info->command == Command::Diff && options.files[0] == "-" && options.files[1] == "-")
         return usage(QStringLiteral("diff reads the pager for one side only"));

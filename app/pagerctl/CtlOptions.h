@@ -27,7 +27,7 @@ struct CtlOptions {
     std::optional<std::string> serial;
     Series series = Series::None;
     std::optional<int> count;
-    bool json = false;               // show --json
+    bool json = false;               // --json: show, diff, verify, ports
     std::vector<std::string> files;  // the command's files (diff: "-" is the pager)
     std::vector<std::string> assignments; // set NAME=VALUE...
 
@@ -48,7 +48,12 @@ struct ParsedCommandLine {
     std::string error;
 };
 
-// Parses the arguments (the program name first, as QCoreApplication gives them).
+// The program's arguments as the system gives them, each byte one character
+// (Latin-1), so that a file name that is not UTF-8 reaches the file system
+// unchanged.
+QStringList argumentsOf(int argc, const char* const* argv);
+
+// Parses the arguments (the program name first, as argumentsOf gives them).
 ParsedCommandLine parseCommandLine(const QStringList& arguments);
 
 } // namespace pager::ctl

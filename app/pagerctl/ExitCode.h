@@ -11,6 +11,7 @@ enum ExitCode : int {
     kLinkFailure = 2, // no board, a late or bad reply, a lost board, a pager of another model
     kBadInput = 3,    // a file, field or value that cannot be used
     kUsage = 4,       // the command line itself is wrong
+    kOutputFailure = 5, // standard output could not be written (a full disk, a closed pipe)
 };
 
 // The exit status for how a transfer ended.

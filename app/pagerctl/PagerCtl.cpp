@@ -6,6 +6,8 @@
 #include "history/HistoryStore.h"
 #include "history/HistoryText.h"
 #include "operations/PagerJournal.h"
+#include "files/TableFile.h"
+#include "operations/BandSettings.h"
 #include "operations/FieldAssignment.h"
 #include "operations/ImageReport.h"
 #include "operations/KeyedSerial.h"
@@ -14,10 +16,14 @@
 #include "pagerctl/CtlOptions.h"
 #include "pagerctl/ExitCode.h"
 #include "pagerctl/HistoryOutput.h"
+#include "pagerctl/JsonOutput.h"
 #include "pagerctl/ReportOutput.h"
 #include "pagerctl/TableFiles.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <unistd.h>
 
@@ -26,6 +32,19 @@ namespace pager::ctl {
 namespace {
 
 constexpr char kPagerSide[] = "-";
+constexpr char kStandardOutput[] = "-"; // read -o -
+
+// Standard output after everything was written to it: whether it all reached
+// the system (a full disk or a closed pipe refuses it), with the reason.
+std::optional<std::string> outputFailure()
+{
+    errno = 0;
+    std::cout.flush();
+    const bool failed = !std::cout || std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+    if (!failed)
+        return std::nullopt;
+    return errno != 0 ? std::strerror(errno) : "write error";
+}
 
 // One run of a command: its options and where it speaks to the user.
 class CommandRun {
@@ -83,7 +102,7 @@ private:
     {
         LinkAssembly& assembly = session().assembly();
         const PortCheckReport report = m_options.port ? assembly.checkPort(*m_options.port) : assembly.checkPorts();
-        std::cout << formatPortCheck(report) << std::flush;
+        std::cout << (m_options.json ? jsonText(portCheckJson(report)) : formatPortCheck(report)) << std::flush;
         const bool board = std::ranges::any_of(report.ports, [](const PortFinding& finding) {
             return finding.state == PortState::BoardAnswers;
         });
@@ -110,6 +129,19 @@ private:
         const auto pager = readPager();
         if (!pager)
             return boardFailure();
+        if (m_options.output == kStandardOutput) {
+            // The file's bytes on standard output; messages stay on standard error.
+            if (m_options.raw) {
+                const EepromImage::Bytes& bytes = pager->image.bytes();
+                std::cout.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            } else {
+                const TableFileBytes bytes = encodeTableFile(pager->image.bytes(), static_cast<Byte>(pager->band),
+                                                             pager->pllMultiplier);
+                std::cout.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            }
+            std::cout.flush();
+            return kSuccess;
+        }
         std::optional<std::string> failure;
         if (m_options.raw) {
             if (const auto why = saveFileAtomically(m_options.output, pager->image.bytes()))
@@ -124,18 +156,24 @@ private:
         return kSuccess;
     }
 
-    // A failed transfer's exit status; for a verify that found a difference,
-    // every differing field on standard output first.
+    // A transfer's exit status; for a verify that found a difference, every
+    // differing field on standard output first (with --json also a verify
+    // that found none).
     int transferOutcome(const TransferResult& result, const ImageSettings& image)
     {
         if (result.outcome == TransferOutcome::VerifyMismatch) {
+            std::vector<FieldDifference> differences;
             if (result.pager) {
                 const ImageSettings pager = recognisedSettings(EepromImage(*result.pager), image);
-                std::cout << differencesText(imageDifferences(image, pager), "image", "pager") << std::flush;
+                differences = imageDifferences(image, pager);
             }
+            printDifferences(differences, {"image", m_options.files[0]}, {"pager", {}}, false);
             return kDifferent;
         }
-        return exitCodeOf(result);
+        ExitCode code = exitCodeOf(result);
+        if (code == kSuccess && m_options.command == Command::Verify)
+            printDifferences({}, {"image", m_options.files[0]}, {"pager", {}}, true);
+        return code;
     }
 
     // The table file into the state the commands work on.
@@ -192,6 +230,34 @@ private:
         return keyed.enter();
     }
 
+    // One side of a comparison: its name in a line ("A", "pager") and its file, if it is one.
+    struct Side {
+        std::string name;
+        std::optional<std::string> file;
+    };
+
+    // The differences on standard output: a line each, or with --json one
+    // document. Equal sides print nothing as lines.
+    void printDifferences(const std::vector<FieldDifference>& differences, const Side& first, const Side& second,
+                          bool equal)
+    {
+        if (!m_options.json) {
+            std::cout << differencesText(differences, first.name, second.name) << std::flush;
+            return;
+        }
+        auto side = [](const Side& s) {
+            return QJsonObject{{"name", QString::fromStdString(s.name)},
+                               {"file", s.file ? QJsonValue(fileNameText(*s.file)) : QJsonValue(QJsonValue::Null)}};
+        };
+        const QJsonObject document{
+            {"first", side(first)},
+            {"second", side(second)},
+            {"equal", equal},
+            {"differences", differencesJson(differences)},
+        };
+        std::cout << jsonText(document) << std::flush;
+    }
+
     int verify()
     {
         journal();
@@ -236,7 +302,11 @@ private:
                 return boardFailure();
         }
         const std::vector<FieldDifference> differences = imageDifferences(*sides[0], *sides[1]);
-        std::cout << differencesText(differences, names[0], names[1]) << std::flush;
+        auto sideOf = [&](int i) {
+            const std::string& file = files[static_cast<std::size_t>(i)];
+            return Side{names[i], file == kPagerSide ? std::nullopt : std::optional<std::string>(file)};
+        };
+        printDifferences(differences, sideOf(0), sideOf(1), differences.empty());
         return differences.empty() ? kSuccess : kDifferent;
     }
 
@@ -254,6 +324,8 @@ private:
         state.image = settings->image;
         state.band = settings->band;
         state.pllMultiplier = settings->pllMultiplier;
+        followImageSpacing(state); // as when the file is opened in the window
+        const ImageSettings before = settingsOf(state);
         for (const Assignment& assignment : assignments) {
             const AssignmentResult result = assignField(state, assignment, m_user);
             if (!result.accepted) {
@@ -262,8 +334,13 @@ private:
             }
             if (!result.note.empty())
                 m_output.note(result.note);
+            if (!result.storedAs.empty())
+                m_output.message(result.storedAs);
         }
-        if (const auto failure = saveTable(path, settingsOf(state))) {
+        const ImageSettings after = settingsOf(state);
+        if (after.image == before.image && after.band == before.band && after.pllMultiplier == before.pllMultiplier)
+            return kSuccess; // nothing changed: the file stays as it is
+        if (const auto failure = saveTable(path, after)) {
             m_output.message(*failure);
             return kBadInput;
         }
@@ -372,15 +449,21 @@ private:
 int runPagerCtl(const QStringList& arguments)
 {
     const ParsedCommandLine parsed = parseCommandLine(arguments);
+    int code = kUsage;
     if (parsed.text) {
-        std::cout << *parsed.text << std::flush;
-        return kSuccess;
-    }
-    if (!parsed.options) {
+        std::cout << *parsed.text;
+        code = kSuccess;
+    } else if (!parsed.options) {
         std::cerr << "pagerctl: " << parsed.error << "\nTry \"pagerctl --help\".\n";
         return kUsage;
+    } else {
+        code = CommandRun(*parsed.options).run();
     }
-    return CommandRun(*parsed.options).run();
+    if (const auto failure = outputFailure()) {
+        std::cerr << "pagerctl: the output could not be written: " << *failure << "\n";
+        return kOutputFailure;
+    }
+    return code;
 }
 
 } // namespace pager::ctl

@@ -1,8 +1,6 @@
 #include "pagerctl/ReportOutput.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include "pagerctl/JsonOutput.h"
 
 namespace pager::ctl {
 
@@ -11,8 +9,8 @@ std::string reportText(const std::vector<ReportField>& report)
     std::string text;
     for (const ReportField& field : report) {
         const std::string value = field.isText ? "\"" + field.value + "\"" : field.value;
-        text += "[" + std::string(pageName(field.page)) + "] " + field.name + " (" + field.key + "): " + value
-                + "\n";
+        text += "[" + std::string(pageName(field.page)) + "] " + field.caption + " (" + field.key + "): " + value
+                + (field.readOnly ? " (read-only)" : "") + "\n";
     }
     return text;
 }
@@ -21,26 +19,19 @@ std::string reportJson(const std::string& file, const ImageSettings& settings,
                        const std::vector<ReportField>& report)
 {
     QJsonArray fields;
-    for (const ReportField& field : report) {
-        fields.append(QJsonObject{
-            {"key", QString::fromStdString(field.key)},
-            {"name", QString::fromStdString(field.name)},
-            {"page", QString::fromUtf8(pageName(field.page).data(), static_cast<qsizetype>(pageName(field.page).size()))},
-            // Phrases and serial numbers are single-byte characters.
-            {"value", QString::fromLatin1(field.value.data(), static_cast<qsizetype>(field.value.size()))},
-        });
-    }
+    for (const ReportField& field : report)
+        fields.append(settingJson(field, settings));
     std::string image;
     for (const Byte byte : settings.image.bytes())
         image += hexByte(byte);
     const QJsonObject document{
-        {"file", QString::fromStdString(file)},
+        {"file", fileNameText(file)},
         {"band", settings.band},
         {"pllMultiplier", settings.pllMultiplier},
         {"fields", fields},
         {"image", QString::fromStdString(image)},
     };
-    return QJsonDocument(document).toJson(QJsonDocument::Indented).toStdString();
+    return jsonText(document);
 }
 
 } // namespace pager::ctl

@@ -9,18 +9,6 @@ namespace pager {
 
 namespace {
 
-constexpr int kOptionAddress = 32; // bit 0 out of service on, bit 1 sequential lock on
-constexpr int kTimeAddress = 36;   // bits 4-5 out-of-service time, bits 0-1 sequential-lock time
-
-// One "Disable / time 1..4" list: an on bit at address 32 and a two-bit time
-// code at address 36.
-struct TimedOption {
-    int onBit;
-    int timeBit;
-};
-constexpr TimedOption kOutOfService{0, 4};
-constexpr TimedOption kSequentialLock{1, 0};
-
 int timedListIndex(const EepromImage& image, TimedOption option)
 {
     if (image.GetField(kOptionAddress, option.onBit, 1) == 0)
@@ -47,14 +35,14 @@ bool validBox(int box) { return box >= kFirstMusicLengthBox && box <= kLastMusic
 
 int baudListIndex(const EepromImage& image)
 {
-    return image.GetField(kBaudAddress, 4, 2) - 1; // code 0 gives -1
+    return image.GetField(kBaudAddress, kBaudBit, kBaudWidth) - 1; // code 0 gives -1
 }
 
 void selectBaud(EepromImage& image, int index)
 {
     if (index < 0 || index >= static_cast<int>(kBaudTexts.size()))
         return;
-    image.SetField(kBaudAddress, 4, index + 1, 2);
+    image.SetField(kBaudAddress, kBaudBit, index + 1, kBaudWidth);
 }
 
 int outOfServiceListIndex(const EepromImage& image) { return timedListIndex(image, kOutOfService); }

@@ -21,6 +21,9 @@ namespace pager {
 // --- Baud rate: address 31, bits 4-5, code = position + 1 --------------------
 inline constexpr std::array<std::string_view, 3> kBaudTexts{"2400 bps", " 512 bps", "1200 bps"};
 inline constexpr int kBaudAddress = 31;
+inline constexpr int kBaudBit = 4;
+inline constexpr int kBaudWidth = 2;
+inline constexpr Byte kBaudMask = ((1 << kBaudWidth) - 1) << kBaudBit;
 
 // Position for the stored code; -1 when the code is 0.
 int baudListIndex(const EepromImage& image);
@@ -32,6 +35,18 @@ inline constexpr std::array<std::string_view, 5> kOutOfServiceTexts{"Disable", "
 // --- Sequential-lock time: address 32 bit 1 (on), address 36 bits 0-1 (time) -
 inline constexpr std::array<std::string_view, 5> kSequentialLockTexts{"Disable", "30 sec", "60 sec", "120 sec",
                                                                       "180 sec"};
+
+// Each of the two is an on bit at address 32 and a two-bit time code at address 36.
+inline constexpr int kOptionAddress = 32;
+inline constexpr int kTimeAddress = 36;
+struct TimedOption {
+    int onBit;
+    int timeBit;
+    constexpr Byte onMask() const { return static_cast<Byte>(1 << onBit); }
+    constexpr Byte timeMask() const { return static_cast<Byte>(3 << timeBit); }
+};
+inline constexpr TimedOption kOutOfService{0, 4};
+inline constexpr TimedOption kSequentialLock{1, 0};
 
 // Position 0 when the option is off, else the time code + 1.
 int outOfServiceListIndex(const EepromImage& image);

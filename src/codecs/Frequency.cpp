@@ -118,13 +118,13 @@ struct FixedStep {
 
 std::optional<FixedStep> listStep(int band, int entry)
 {
-    if (band == 4) {
+    if (spacingListOf(band) == SpacingList::Channel137) {
         if (entry == 0)
             return FixedStep{1.25f, 1'250};
         if (entry == 1)
             return FixedStep{6.25f, 6'250};
     }
-    if (band == 5) {
+    if (spacingListOf(band) == SpacingList::Combo130) {
         if (entry == 0)
             return FixedStep{2.5f, 5'000}; // "5KHz": 2.5 kHz synthesizer step on a 5 kHz raster
         if (entry == 1)
@@ -139,11 +139,8 @@ constexpr int kCombo130Auto = 2;
 
 SynthLayout layoutOfBand(int band)
 {
-    if (band == 4)
-        return SynthLayout::Layout137;
-    if (band == 5)
-        return SynthLayout::Layout130;
-    return SynthLayout::Direct;
+    const BandPreset* preset = bandPreset(band);
+    return preset ? preset->layout : SynthLayout::Direct;
 }
 
 // ------------------------------------------------------------------ encoding
@@ -366,7 +363,7 @@ FrequencyCheck checkFrequency(int band, std::int32_t f, float currentSpacingKHz,
         spacingAfterRefusal = step->spacingKHz; // the list sets it before the test
         if (isMultiple(c, step->rasterHz))
             spacing = step->spacingKHz;
-    } else if (band == 5 && spacingEntry == kCombo130Auto) {
+    } else if (spacingListOf(band) == SpacingList::Combo130 && spacingEntry == kCombo130Auto) {
         spacing = autoSpacing(kAutoSteps130, c);
     } else if (band == 2) {
         spacing = autoSpacing(kAutoSteps400, c);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codecs/EditResult.h"
+#include "core/BandPreset.h"
 #include "core/EepromImage.h"
 
 #include <array>
@@ -20,13 +21,7 @@ namespace pager {
 // 56..58 divider word, 59 layout mark, 60..61 reference word (address 3 holds
 // the high byte of the reference word in the 130 layout, and 0 in the 137 layout).
 
-enum class SynthLayout {
-    Direct,    // bands 0 to 3: words scaled by the PLL multiplier
-    Layout137, // band 4, "137-175MHz"
-    Layout130, // band 5, "130-180MHz-GP(RoHS)"
-};
-
-// Layout used by a band; bands outside 0..5 are taken as direct.
+// Layout used by a band (its preset's); bands outside 0..5 are taken as direct.
 SynthLayout layoutOfBand(int band);
 
 inline constexpr std::string_view kNotNumericWarning = "Please insert a decimal numeric!";

@@ -18,7 +18,7 @@ std::uint32_t capcodeValue(const EepromImage& image, int slot)
     if (!validSlot(slot))
         return 0;
     const int addr = capcodeAddress(slot);
-    return (static_cast<std::uint32_t>(image.cell(addr) & 0x7F) << 16)
+    return (static_cast<std::uint32_t>(image.cell(addr) & kCapcodeHighMask) << 16)
         | (static_cast<std::uint32_t>(image.cell(addr + 1)) << 8)
         | static_cast<std::uint32_t>(image.cell(addr + 2));
 }
@@ -35,7 +35,7 @@ bool setCapcodeValue(EepromImage& image, int slot, std::uint32_t value)
     if (!validSlot(slot) || value > kCapcodeMax)
         return false;
     const int addr = capcodeAddress(slot);
-    image.setCell(addr, static_cast<int>((image.cell(addr) & 0x80) | (value >> 16)));
+    image.setCell(addr, static_cast<int>((image.cell(addr) & ~kCapcodeHighMask & 0xFF) | (value >> 16)));
     image.setCell(addr + 1, static_cast<int>((value >> 8) & 0xFF));
     image.setCell(addr + 2, static_cast<int>(value & 0xFF));
     return true;

@@ -27,6 +27,9 @@ inline constexpr std::uint32_t kCapcodeMin = 0;
 inline constexpr const char* kCapcodeNotNumber = "Please insert a numeric!";
 inline constexpr const char* kCapcodeOutOfRange = "Please insert a number between 9 to 2097151";
 
+// The bits of a slot's first byte that hold capcode bits 16-22; bit 7 is its enable.
+inline constexpr Byte kCapcodeHighMask = 0x7F;
+
 // First address of a capcode slot.
 constexpr int capcodeAddress(int slot) { return 8 + 4 * slot; }
 

@@ -57,21 +57,80 @@ EditResult enterPhrase(EepromImage& image, int phrase, std::string_view text)
     if (!validPhrase(phrase))
         return EditResult::unchanged();
 
-    std::array<int, kPhraseLength> codes;
-    codes.fill(kPhraseSpaceCode);
-    std::size_t position = 0;
+    std::vector<int> codes;
     for (const char c : text) {
         const int code = Ch_To_Code(c);
         if (code < 0)
             return EditResult::refused(kPhraseInvalidChar);
-        if (position < codes.size())
-            codes[position++] = code;
+        codes.push_back(code);
     }
-
-    const int first = phraseAddress(phrase);
-    for (std::size_t i = 0; i < codes.size(); ++i)
-        image.setCell(first + static_cast<int>(i), codes[i]);
+    storePhraseCodes(image, phrase, codes);
     return EditResult::stored();
+}
+
+void storePhraseCodes(EepromImage& image, int phrase, const std::vector<int>& codes)
+{
+    if (!validPhrase(phrase))
+        return;
+    const int first = phraseAddress(phrase);
+    for (int i = 0; i < kPhraseLength; ++i) {
+        const auto position = static_cast<std::size_t>(i);
+        image.setCell(first + i, position < codes.size() ? codes[position] : kPhraseSpaceCode);
+    }
+}
+
+std::string phraseCodeText(int code)
+{
+    const bool typeable = code >= 0 && code < static_cast<int>(PhraseCharTable.size())
+                          && PhraseCharTable[static_cast<std::size_t>(code)].size() == 1
+                          && mapPhraseKey(PhraseCharTable[static_cast<std::size_t>(code)].front())
+                                 == PhraseCharTable[static_cast<std::size_t>(code)].front();
+    if (typeable)
+        return std::string(PhraseCharTable[static_cast<std::size_t>(code)]);
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    return std::string("\\x") + kHex[(code >> 4) & 0x0F] + kHex[code & 0x0F];
+}
+
+PhraseCodes readPhraseCodes(std::string_view text)
+{
+    auto hexDigit = [](char c) {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        return -1;
+    };
+    PhraseCodes result;
+    int position = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        ++position;
+        const char c = text[i];
+        if (c == '\\' && i + 3 < text.size() && text[i + 1] == 'x' && hexDigit(text[i + 2]) >= 0
+            && hexDigit(text[i + 3]) >= 0) {
+            result.codes.push_back(hexDigit(text[i + 2]) * 16 + hexDigit(text[i + 3]));
+            i += 4;
+            continue;
+        }
+        const auto lead = static_cast<unsigned char>(c);
+        std::size_t length = 1; // the bytes of one UTF-8 character
+        if (lead >= 0xF0)
+            length = 4;
+        else if (lead >= 0xE0)
+            length = 3;
+        else if (lead >= 0xC0)
+            length = 2;
+        const int code = length == 1 ? Ch_To_Code(mapPhraseKey(c)) : -1;
+        if (code < 0) {
+            result.refusedCharacter = std::string(text.substr(i, length));
+            result.refusedPosition = position;
+            return result;
+        }
+        result.codes.push_back(code);
+        ++i;
+    }
+    return result;
 }
 
 } // namespace pager

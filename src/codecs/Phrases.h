@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pager {
 
@@ -53,5 +54,29 @@ char mapPhraseKey(char typed);
 // code) stores its first twelve codes only: a phrase is always exactly twelve
 // codes and never reaches into the next one.
 EditResult enterPhrase(EepromImage& image, int phrase, std::string_view text);
+
+// Stores the first twelve `codes` as phrase `phrase` (0-9), the rest of the
+// twelve positions getting the space code.
+void storePhraseCodes(EepromImage& image, int phrase, const std::vector<int>& codes);
+
+// --- A phrase as exact text ------------------------------------------------
+// A code that no typed character gives back (above 42, the two-character "no",
+// and the "o" that a typed "o" does not give since it becomes "0") is written
+// "\xNN", its code in two hexadecimal digits; "\" is no display character, so
+// the form is never ambiguous.
+
+// The display text of one code, or its "\xNN" form.
+std::string phraseCodeText(int code);
+
+// The codes a text gives, each character turned as the phrase box turns a
+// typed key and each "\xNN" taken as that code. When a character has no code,
+// `refusedCharacter` is that character (all its bytes, for a character of
+// several UTF-8 bytes) and `refusedPosition` its position counted from 1.
+struct PhraseCodes {
+    std::vector<int> codes;
+    std::string refusedCharacter;
+    int refusedPosition = 0;
+};
+PhraseCodes readPhraseCodes(std::string_view text);
 
 } // namespace pager

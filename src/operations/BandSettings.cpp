@@ -78,6 +78,12 @@ EditResult commitFrequencyText(AppState& state, std::string_view text, int spaci
     return result;
 }
 
+void followImageSpacing(AppState& state)
+{
+    state.channelSpacingKHz =
+        decodePll(state.image, state.band, state.pllMultiplier, state.channelSpacingKHz).spacingKHz;
+}
+
 RecognisedBand RecogniseBand(AppState& state)
 {
     const EepromImage& image = state.image;

@@ -40,6 +40,11 @@ bool selectCombo130Spacing(AppState& state, int entry, SpacingDisplay& display);
 // frequencyErrorPending; an empty box clears it.
 EditResult commitFrequencyText(AppState& state, std::string_view text, int spacingEntry);
 
+// The spacing the frequency words of the image give (in the current band and
+// multiplier) becomes the current spacing, as each time the frequency box is
+// shown again; words whose reference gives no spacing keep the current one.
+void followImageSpacing(AppState& state);
+
 // The band of an image just read or opened: byte 55 = 0 or byte 59 = 23 is the
 // 130-180 MHz band with multiplier 1; otherwise byte 48 picks the band and
 // multiplier (1: band 4, MUTL 1; 2: band 3, MUTL 3; 4: band 2, MUTL 3;

@@ -3,6 +3,7 @@
 #include "core/BandPreset.h"
 #include "core/EepromImage.h"
 #include "core/FieldMap.h"
+#include "operations/SettingsTable.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,61 +13,29 @@
 
 namespace pager {
 
-// An image with what it takes to show it: the entry of the band list "Range
-// Of Frequency" and the PLL multiplier, as a table file keeps them.
-struct ImageSettings {
-    EepromImage image;
-    int band = kStartBand;
-    std::uint8_t pllMultiplier = 1;
-};
-
-// Bits of one image byte.
-struct FieldBits {
-    int address;
-    Byte mask;
-};
-
-// What kind of editor a field has; with `index` it says which editor.
-enum class SettingKind {
-    Band,                 // "Range Of Frequency"
-    Multiplier,           // MUTL, set by the band
-    Frequency,            // txtFreq
-    Spacing,              // "Channel:"
-    Capcode,              // index: slot 0-3
-    Bound,                // a bound check box or list: `bound`
-    Password,
-    PasswordModification,
-    SerialNumber,
-    BaudRate,
-    OutOfServiceTime,
-    SequentialLockTime,
-    BatterySaving,
-    PhraseCalled,
-    Phrase,               // index: phrase 0-9
-    MusicType,            // index: capcode row 0-3
-    MusicLength,          // index: capcode row 0-3
-};
-
-// One setting as the window's editors show it.
+// One setting of an image as the report tells it.
 struct ReportField {
     // A stable name for scripts: "frequency", "capcode1", "phrase71",
     // "air-lock-of-pager", "capcode-1-vibrate-then-beep".
     std::string key;
-    // The name the window gives it: "Frequency Of Pager", "1st capcode".
+    // The name the verify details and Compare give it: "Frequency Of Pager", "1st capcode".
     std::string name;
+    // The caption of its editor in the window: "1st Decimal Address".
+    std::string caption;
     Page page = Page::None;
-    // What the editor shows: "15300000", "on", "Tone 1", "code 10"; "" for an
-    // empty box (a serial number whose check bytes do not match).
+    // The value as text that keeps every stored bit: "15300000", "on",
+    // "Tone 1", "code 10", "3.5"; "" for an empty box (a serial number whose
+    // check bytes do not match).
     std::string value;
     // A text typed by the user (phrase, serial number), quoted in a report line.
     bool isText = false;
-    // The image bits the value is made of; none for the band and the
-    // multiplier, which a table file keeps beside the image, and for the
-    // spacing, which the frequency's bits already give. No bit belongs to two fields.
+    // Derived from other settings or not typed into the image (MUTL, a spacing
+    // that follows the band, the serial number).
+    bool readOnly = false;
+    // The image bits the value is made of (see Setting::bits).
     std::vector<FieldBits> bits;
-    SettingKind kind = SettingKind::Band;
-    int index = 0;
-    const BoundField* bound = nullptr; // SettingKind::Bound
+    const Setting* setting = nullptr;
+    const BoundField* bound = nullptr; // a bound check box or list
 };
 
 // Every setting of the image, page by page, in the order the window shows them.
@@ -85,6 +54,8 @@ struct FieldDifference {
     // bytes of each side, "address 48: 01, address 52: 00".
     std::string firstBytes;
     std::string secondBytes;
+    std::string caption;              // the caption of the field's editor; "" for a byte no editor shows
+    const Setting* setting = nullptr; // the field's setting; none for a byte no editor shows
 };
 
 // The differences between two images, field by field in report order, then

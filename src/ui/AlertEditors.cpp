@@ -12,21 +12,13 @@ namespace pager {
 
 AlertEditors::AlertEditors(Form1Context& context) : m_c(context)
 {
-    auto& image = m_c.state.image;
-    QObject::connect(m_c.w.cboBaud, &QComboBox::currentIndexChanged, m_c.w.cboBaud,
-                     [&image](int index) { selectBaud(image, index); });
-    QObject::connect(m_c.w.cboORC, &QComboBox::currentIndexChanged, m_c.w.cboORC,
-                     [&image](int index) { selectOutOfService(image, index); });
-    QObject::connect(m_c.w.cboSLC, &QComboBox::currentIndexChanged, m_c.w.cboSLC,
-                     [&image](int index) { selectSequentialLock(image, index); });
-    QObject::connect(m_c.w.chkSave, &QCheckBox::toggled, m_c.w.chkSave,
-                     [&image](bool on) { setBatterySaving(image, on); });
+    bindChoice(m_c, m_c.w.cboBaud, &QComboBox::currentIndexChanged);
+    bindChoice(m_c, m_c.w.cboORC, &QComboBox::currentIndexChanged);
+    bindChoice(m_c, m_c.w.cboSLC, &QComboBox::currentIndexChanged);
+    bindChoice(m_c, m_c.w.chkSave, &QCheckBox::toggled);
 
     for (int box = kFirstMusicLengthBox; box <= kLastMusicLengthBox; ++box)
-        bindEditorBox(
-            m_c, m_c.w.txtMusicLen.at(box),
-            [box](EepromImage& image, const std::string& text) { return enterMusicLength(image, box, text); },
-            [this] { read_MusicLen(); });
+        bindEditorBox(m_c, m_c.w.txtMusicLen.at(box), [this] { read_MusicLen(); });
 }
 
 void AlertEditors::read_baud()

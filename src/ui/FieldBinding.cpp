@@ -2,6 +2,8 @@
 
 #include "codecs/Alerts.h"
 #include "core/FieldMap.h"
+#include "operations/SettingsTable.h"
+#include "ui/EditorGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,15 +57,11 @@ void FieldBinding::read_MusicType()
         list->setCurrentIndex(tuneListIndex(m_c.state.image, index - kFirstTuneList));
 }
 
-void FieldBinding::store(BoundField::Kind kind, int index, int value)
-{
-    if (const BoundField* field = findBoundField(kind, index))
-        m_c.state.image.SetField(field->address, field->bit, value, field->width);
-}
-
 void FieldBinding::onCheckBox(int index)
 {
-    store(BoundField::Kind::CheckBox, index, m_c.w.chkCtl.at(index)->isChecked() ? 1 : 0);
+    QCheckBox* box = m_c.w.chkCtl.at(index);
+    if (findBoundField(BoundField::Kind::CheckBox, index))
+        settingOf(box).choose(m_c.state.image, box->isChecked() ? 1 : 0);
     updatePhraseBoxes();
     if (index >= kFirstCapcodeEnable && index < kFirstCapcodeEnable + kRows)
         updateCapcodeRow(index - kFirstCapcodeEnable);
@@ -74,16 +72,16 @@ void FieldBinding::onCheckBox(int index)
 
 void FieldBinding::onList(int index)
 {
-    const BoundField* field = findBoundField(BoundField::Kind::List, index);
-    const int position = m_c.w.cboCtl.at(index)->currentIndex();
+    QComboBox* list = m_c.w.cboCtl.at(index);
     // A position outside the field (no selection) stores nothing.
-    if (field && position >= 0 && position < (1 << field->width))
-        store(BoundField::Kind::List, index, position);
+    if (findBoundField(BoundField::Kind::List, index))
+        settingOf(list).choose(m_c.state.image, list->currentIndex());
 }
 
 void FieldBinding::onTuneList(int row)
 {
-    selectTune(m_c.state.image, row, m_c.w.cboMusicType.at(kFirstTuneList + row)->currentIndex());
+    QComboBox* tune = m_c.w.cboMusicType.at(kFirstTuneList + row);
+    settingOf(tune).choose(m_c.state.image, tune->currentIndex());
 }
 
 void FieldBinding::updatePhraseBoxes()
@@ -113,7 +111,8 @@ void FieldBinding::onToneBox(int row)
         tune->setEnabled(true);
         return;
     }
-    if (m_c.user.okCancel(kToneQuestion)) {
+    if (confirmToneOfFun(m_c.state.image, row, m_c.user)) {
+        // The tune is "Tone 1" now: the list shows it and stays locked.
         tune->setCurrentIndex(0);
         tune->setEnabled(false);
         onTuneList(row);

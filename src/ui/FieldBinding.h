@@ -9,7 +9,8 @@ class QComboBox;
 namespace pager {
 
 // The check boxes and lists bound to bit fields by the field table: each change,
-// by the user or by the program, stores the field at once, with the side
+// by the user or by the program, stores the field at once through its entry
+// of the settings table, with the side
 // effects on other controls (phrase boxes, capcode rows on the tone page, the
 // "Tone Of Fun. Bit" question). Also owns the tune lists' own handler, since
 // the tone question drives it.
@@ -27,7 +28,6 @@ public:
     void onTuneList(int row);
 
 private:
-    void store(BoundField::Kind kind, int index, int value);
     void updatePhraseBoxes();
     void updateCapcodeRow(int row);
     void onToneBox(int row);

@@ -288,6 +288,7 @@ void Form1::init_ctl()
     m_alerts->refreshTimeLists();
     m_identity->refreshPasswordFlag();
     m_alerts->refreshBatterySaving();
+    followImageSpacing(m_state); // the spacing follows the words shown
     m_frequency->read_freq();
     m_identity->read_capcode();
     m_identity->read_pass();

@@ -16,6 +16,7 @@ namespace pager {
 namespace {
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
+
 } // namespace
 
 FrequencyEditor::FrequencyEditor(Form1Context& context) : m_c(context)
@@ -42,11 +43,12 @@ int FrequencyEditor::band() const { return m_c.w.cboDefault->currentIndex(); }
 
 int FrequencyEditor::spacingEntry() const
 {
-    switch (band()) {
-    case 4: return m_c.w.cboChannel->currentIndex();
-    case 5: return m_c.w.Combo1->currentIndex();
-    default: return -1;
+    switch (spacingListOf(band())) {
+    case SpacingList::Channel137: return m_c.w.cboChannel->currentIndex();
+    case SpacingList::Combo130: return m_c.w.Combo1->currentIndex();
+    case SpacingList::None: break;
     }
+    return -1;
 }
 
 void FrequencyEditor::onBandSelected()
@@ -119,6 +121,7 @@ void FrequencyEditor::onFrequencyKeyUp()
     if (isFrequencyText(m_c.w.txtFreq->text().toStdString()))
         return;
     m_c.user.warning(std::string(kNotNumericWarning));
+    followImageSpacing(m_c.state);
     read_freq();
     m_c.w.txtFreq->setFocus(Qt::OtherFocusReason);
 }
@@ -131,6 +134,7 @@ void FrequencyEditor::onFrequencyLostFocus()
         m_editor->restartEntry();
         return;
     }
+    followImageSpacing(m_c.state);
     read_freq();
 }
 
@@ -139,25 +143,24 @@ void FrequencyEditor::read_freq()
     AppState& s = m_c.state;
     const int current = band();
     const PllReading reading = decodePll(s.image, current, s.pllMultiplier, s.channelSpacingKHz);
-    s.channelSpacingKHz = reading.spacingKHz;
     m_c.w.lblMUTL->setText(qs(reading.mutl));
     m_c.w.lblINCD->setText(qs(reading.incd));
     m_c.w.lblPLLR->setText(qs(reading.pllR));
     m_c.w.lblPLLN->setText(qs(reading.pllN));
     m_c.w.lblCHANNEL->setText(qs(reading.channel));
 
-    const bool listBand = current == 4 || current == 5;
+    const SpacingList spacingList = spacingListOf(current);
+    const bool listBand = spacingList != SpacingList::None;
+    QComboBox* list = spacingList == SpacingList::Channel137 ? m_c.w.cboChannel : m_c.w.Combo1;
     m_c.w.cboChannel->setVisible(listBand);
     m_c.w.Combo1->setVisible(listBand);
     m_c.w.lblCHANNEL->setVisible(!listBand);
-    if (current == 4)
-        m_c.w.cboChannel->raise();
-    else if (current == 5)
-        m_c.w.Combo1->raise();
+    if (listBand)
+        list->raise();
 
     if (s.imageJustLoaded && listBand && reading.spacingListEntry) {
         s.refreshGuard = true;
-        (current == 4 ? m_c.w.cboChannel : m_c.w.Combo1)->setCurrentIndex(*reading.spacingListEntry);
+        list->setCurrentIndex(*reading.spacingListEntry);
         s.refreshGuard = false;
     }
     m_c.w.txtFreq->setText(qs(reading.frequencyText));

@@ -12,14 +12,9 @@ namespace pager {
 IdentityEditors::IdentityEditors(Form1Context& context) : m_c(context)
 {
     for (int slot = 0; slot < kCapcodeSlots; ++slot)
-        bindEditorBox(
-            m_c, m_c.w.txtAddr[slot],
-            [slot](EepromImage& image, const std::string& text) { return enterCapcode(image, slot, text); },
-            [this] { read_capcode(); });
-    bindEditorBox(m_c, m_c.w.txtPass, enterPassword, [this] { read_pass(); });
-
-    QObject::connect(m_c.w.chkPass, &QCheckBox::toggled, m_c.w.chkPass,
-                     [this](bool on) { setPasswordModification(m_c.state.image, on); });
+        bindEditorBox(m_c, m_c.w.txtAddr[slot], [this] { read_capcode(); });
+    bindEditorBox(m_c, m_c.w.txtPass, [this] { read_pass(); });
+    bindChoice(m_c, m_c.w.chkPass, &QCheckBox::toggled);
     QObject::connect(m_c.w.optAuto1, &QCheckBox::toggled, m_c.w.optAuto1,
                      [this](bool on) { m_c.state.autoIncrement1 = on; });
     QObject::connect(m_c.w.optAuto2, &QCheckBox::toggled, m_c.w.optAuto2,

@@ -10,10 +10,8 @@ namespace pager {
 
 PhraseCalledBox::PhraseCalledBox(Form1Context& context) : m_c(context)
 {
-    m_editor = bindEditorBox(
-        m_c, m_c.w.txtControl0,
-        [](EepromImage& image, const std::string& text) { return enterPhraseCalled(image, text); },
-        [this] { READ_CONTROL(); }, [](const QString& key) { return key.toUpper(); });
+    m_editor = bindEditorBox(m_c, m_c.w.txtControl0, [this] { READ_CONTROL(); },
+                             [](const QString& key) { return key.toUpper(); });
 }
 
 void PhraseCalledBox::READ_CONTROL()

@@ -20,11 +20,7 @@ QString mapKey(const QString& typed)
 PhraseEditors::PhraseEditors(Form1Context& context) : m_c(context)
 {
     for (int phrase = 0; phrase < kPhraseCount; ++phrase) {
-        QLineEdit* box = m_c.w.txtPhrase[phrase];
-        bindEditorBox(
-            m_c, box,
-            [phrase](EepromImage& image, const std::string& text) { return enterPhrase(image, phrase, text); },
-            [this] { read_phrase(); }, mapKey);
+        bindEditorBox(m_c, m_c.w.txtPhrase[phrase], [this] { read_phrase(); }, mapKey);
     }
 }
 

@@ -21,6 +21,7 @@
 #include <QProcess>
 
 #include <fstream>
+#include <map>
 #include <iterator>
 
 namespace pager {
@@ -61,9 +62,11 @@ std::vector<Byte> fileBytes(const std::string& path)
 class PagerCtlTest : public ::testing::Test {
 protected:
     // Runs pagerctl with `args`; the port list is `ports` (paths joined by ":").
-    Outcome pagerctl(const QStringList& args, const std::string& input = {})
+    Outcome pagerctl(const QStringList& args, const std::string& input = {}, const QString& outputFile = {})
     {
         QProcess process;
+        if (!outputFile.isEmpty())
+            process.setStandardOutputFile(outputFile);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(SystemPortList::kEnvironmentVariable, QString::fromStdString(ports));
         process.setProcessEnvironment(environment);
@@ -350,13 +353,22 @@ TEST_F(PagerCtlTest, SetChangesFieldsThatShowReadsBackAsJson)
     EXPECT_EQ(root["band"].toInt(), 2);
     EXPECT_EQ(root["pllMultiplier"].toInt(), 3);
     std::map<QString, QString> values;
-    for (const QJsonValue& field : root["fields"].toArray())
-        values[field["key"].toString()] = field["value"].toString();
+    std::map<QString, QJsonValue> typed;
+    for (const QJsonValue& field : root["fields"].toArray()) {
+        values[field["key"].toString()] = field["text"].toString();
+        typed[field["key"].toString()] = field["value"];
+    }
     EXPECT_EQ(values["capcode1"], "0001234");
     EXPECT_EQ(values["phrase71"], "HELL0");
     EXPECT_EQ(values["language"], "Spanish");
     EXPECT_EQ(values["frequency"], "45401000");
     EXPECT_EQ(values["spacing"], "10KHz");
+    // Typed for programs: numbers as numbers, on/off as booleans.
+    EXPECT_EQ(typed["capcode1"], QJsonValue(1234));
+    EXPECT_EQ(typed["frequency"], QJsonValue(45401000));
+    EXPECT_EQ(typed["1st-capcode-enable"], QJsonValue(true));
+    EXPECT_EQ(typed["phrase71"], QJsonValue("HELL0"));
+    EXPECT_EQ(typed["password"], QJsonValue("5183")) << "a code keeps its leading digits";
     EXPECT_EQ(root["image"].toString().size(), 512);
     EXPECT_THAT(pagerctl({"show", file}).out,
                 HasSubstr("[Code and Features] Frequency Of Pager (frequency): 45401000\n"));
@@ -381,6 +393,185 @@ TEST_F(PagerCtlTest, DiffListsTheFieldsThatDifferBetweenFilesAndThePager)
     const Outcome same = pagerctl({"diff", a, "-"});
     EXPECT_EQ(same.code, 0) << same.err;
     EXPECT_THAT(same.out, IsEmpty());
+}
+
+// The fields of `show --json FILE` by key.
+std::map<QString, QJsonObject> shownFields(const std::string& json)
+{
+    std::map<QString, QJsonObject> fields;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(json));
+    for (const QJsonValue& field : document.object()["fields"].toArray())
+        fields[field["key"].toString()] = field.toObject();
+    return fields;
+}
+
+TEST_F(PagerCtlTest, ShowNamesEachSettingByTheWindowsCaptionAndMarksTheReadOnlyOnes)
+{
+    const QString file = table("f.tbl", tunedImage());
+
+    const Outcome text = pagerctl({"show", file});
+    ASSERT_EQ(text.code, 0) << text.err;
+    EXPECT_THAT(text.out, HasSubstr("[Code and Features] 1st Decimal Address (capcode1): 1234567\n"));
+    EXPECT_THAT(text.out, HasSubstr("[Alert and Phase] Password Code(4 Dec) (password): "));
+    EXPECT_THAT(text.out, HasSubstr("[Code and Features] MUTL (multiplier): 1 (read-only)\n"));
+
+    const auto fields = shownFields(pagerctl({"show", "--json", file}).out);
+    ASSERT_FALSE(fields.empty());
+    EXPECT_EQ(fields.at("capcode1")["caption"].toString(), "1st Decimal Address");
+    EXPECT_EQ(fields.at("capcode1")["readOnly"], QJsonValue(false));
+    for (const char* derived : {"multiplier", "serial-number"})
+        EXPECT_EQ(fields.at(derived)["readOnly"], QJsonValue(true)) << derived;
+    EXPECT_EQ(fields.at("spacing")["readOnly"], QJsonValue(false)) << "137-175MHz chooses its spacing";
+    EXPECT_EQ(fields.at("band")["value"], QJsonValue("137-175MHz"));
+    EXPECT_EQ(fields.at("band")["bandIndex"], QJsonValue(kStartBand));
+
+    ASSERT_EQ(pagerctl({"set", file, "band=929-932MHz"}).code, 0);
+    EXPECT_EQ(shownFields(pagerctl({"show", "--json", file}).out).at("spacing")["readOnly"], QJsonValue(true))
+        << "in 929-932MHz the spacing follows the band";
+}
+
+TEST_F(PagerCtlTest, EveryShownSettingNotReadOnlyGoesBackThroughSetWithTheFileUnchanged)
+{
+    EepromImage image(tunedImage());
+    image.setCell(81, 7);  // capcode 1's music: 3.5 seconds
+    image.setCell(140, 50); // a phrase code with no character to type
+    image.setCell(141, 29); // "o", which a typed "o" does not give
+    image.setCell(82, 99);  // a tune code no list entry has
+    const QString file = table("f.tbl", image.bytes());
+    const std::vector<Byte> before = fileBytes(file.toStdString());
+
+    const auto fields = shownFields(pagerctl({"show", "--json", file}).out);
+    ASSERT_GT(fields.size(), 55u);
+    EXPECT_EQ(fields.at("music-length1")["value"], QJsonValue(3.5));
+    EXPECT_EQ(fields.at("phrase71")["text"].toString(), "    \\x32\\x1D");
+    QStringList args{"set", file};
+    for (const auto& [key, field] : fields)
+        if (!field["readOnly"].toBool())
+            args.append(key + "=" + field["text"].toString());
+
+    const Outcome set = pagerctl(args);
+    EXPECT_EQ(set.code, 0) << set.err;
+    EXPECT_THAT(set.err, IsEmpty());
+    EXPECT_EQ(fileBytes(file.toStdString()), before);
+
+    // band=<its band> keeps a frequency that is not the band's default.
+    ASSERT_EQ(pagerctl({"set", file, "frequency=15306250"}).code, 0);
+    const std::vector<Byte> tuned = fileBytes(file.toStdString());
+    ASSERT_EQ(pagerctl({"set", file, "band=137-175MHz"}).code, 0);
+    EXPECT_EQ(fileBytes(file.toStdString()), tuned);
+}
+
+TEST_F(PagerCtlTest, SetSaysOnStandardErrorWhatItStoresOtherwiseAndWhichCharacterItRefuses)
+{
+    const QString file = table("f.tbl", tunedImage());
+
+    const Outcome changed = pagerctl({"set", file, "phrase71=HELLO"});
+    EXPECT_EQ(changed.code, 0);
+    EXPECT_THAT(changed.err, HasSubstr("phrase71 is stored as \"HELL0\", not \"HELLO\""));
+    EXPECT_THAT(pagerctl({"--quiet", "set", file, "phrase72=HELLO"}).err, HasSubstr("stored as"))
+        << "said even with --quiet";
+
+    const std::vector<Byte> before = fileBytes(file.toStdString());
+    const Outcome refused = pagerctl({"set", file, QString::fromUtf8("phrase73=AB\u00C9")});
+    EXPECT_EQ(refused.code, 3);
+    EXPECT_THAT(refused.err, HasSubstr("\"\xC3\x89\" at position 3"));
+    EXPECT_EQ(fileBytes(file.toStdString()), before);
+}
+
+TEST_F(PagerCtlTest, DiffVerifyAndPortsGiveTypedJson)
+{
+    BoardSimulator& board = addBoard("board", tunedImage());
+    EepromImage changed(tunedImage());
+    setCapcodeValue(changed, 3, 42);
+    const QString a = table("a.tbl", tunedImage());
+    const QString b = table("b.tbl", changed.bytes());
+
+    const Outcome diff = pagerctl({"diff", "--json", a, b});
+    EXPECT_EQ(diff.code, 1);
+    const QJsonObject differences = QJsonDocument::fromJson(QByteArray::fromStdString(diff.out)).object();
+    EXPECT_EQ(differences["equal"], QJsonValue(false));
+    EXPECT_EQ(differences["first"]["file"].toString(), a);
+    ASSERT_EQ(differences["differences"].toArray().size(), 1);
+    const QJsonObject capcode = differences["differences"].toArray()[0].toObject();
+    EXPECT_EQ(capcode["key"].toString(), "capcode4");
+    EXPECT_EQ(capcode["caption"].toString(), "4th Decimal Address");
+    EXPECT_EQ(capcode["first"], QJsonValue(1234567));
+    EXPECT_EQ(capcode["second"], QJsonValue(42));
+
+    const Outcome withPager = pagerctl({"diff", "--json", "-", a});
+    EXPECT_EQ(withPager.code, 0) << withPager.err;
+    const QJsonObject same = QJsonDocument::fromJson(QByteArray::fromStdString(withPager.out)).object();
+    EXPECT_EQ(same["equal"], QJsonValue(true));
+    EXPECT_EQ(same["first"]["name"].toString(), "pager");
+    EXPECT_TRUE(same["first"]["file"].isNull());
+
+    const Outcome verify = pagerctl({"verify", "--json", b});
+    EXPECT_EQ(verify.code, 1);
+    const QJsonObject verified = QJsonDocument::fromJson(QByteArray::fromStdString(verify.out)).object();
+    EXPECT_EQ(verified["equal"], QJsonValue(false));
+    EXPECT_FALSE(verified["differences"].toArray().isEmpty());
+    EXPECT_EQ(verified["second"]["name"].toString(), "pager");
+
+    const Outcome verifiedSame = pagerctl({"verify", "--json", a});
+    EXPECT_EQ(verifiedSame.code, 0) << verifiedSame.err;
+    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(verifiedSame.out)).object()["equal"], QJsonValue(true));
+
+    const Outcome check = pagerctl({"ports", "--json"});
+    EXPECT_EQ(check.code, 0);
+    const QJsonObject found = QJsonDocument::fromJson(QByteArray::fromStdString(check.out)).object();
+    EXPECT_EQ(found["board"].toString().toStdString(), board.linkPath());
+    const QJsonArray listed = found["ports"].toArray();
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed.at(0).toObject()["state"].toString(), "board");
+}
+
+TEST_F(PagerCtlTest, ReadToADashWritesTheTableFileToStandardOutput)
+{
+    const EepromImage::Bytes memory = tunedImage();
+    addBoard("board", memory);
+
+    const Outcome read = pagerctl({"read", "-o", "-"});
+    ASSERT_EQ(read.code, 0) << read.err;
+    ASSERT_EQ(read.out.size(), 258u);
+    EXPECT_TRUE(std::equal(memory.begin(), memory.end(), read.out.begin(),
+                           [](Byte a, char b) { return a == static_cast<Byte>(b); }));
+    EXPECT_EQ(static_cast<Byte>(read.out[256]), kStartBand);
+    EXPECT_FALSE(QFile::exists("-"));
+
+    const Outcome raw = pagerctl({"--quiet", "read", "--raw", "-o", "-"});
+    ASSERT_EQ(raw.code, 0) << raw.err;
+    EXPECT_EQ(raw.out.size(), 256u);
+}
+
+TEST_F(PagerCtlTest, AnOutputThatCannotBeWrittenIsAnErrorWithExitCode5)
+{
+    if (!QFile::exists("/dev/full"))
+        GTEST_SKIP() << "the system has no /dev/full";
+    const QString file = table("f.tbl", tunedImage());
+    for (const QStringList& args : {QStringList{"show", file}, QStringList{"show", "--json", file},
+                                    QStringList{"--help"}, QStringList{"set", "--help"}}) {
+        const Outcome run = pagerctl(args, {}, "/dev/full");
+        EXPECT_EQ(run.code, 5) << args.join(' ').toStdString();
+        EXPECT_THAT(run.err, HasSubstr("the output could not be written"));
+    }
+    EXPECT_THAT(pagerctl({"--help"}).out, HasSubstr("  5  the output could not be written"));
+}
+
+TEST_F(PagerCtlTest, FileNamesAreTheSystemsBytes)
+{
+    addBoard("board", tunedImage());
+    const std::string name = bench.path("") + "/out\xff.tbl";
+    // The name reaches pagerctl as bytes through the shell; no UTF-8 form of it exists.
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(SystemPortList::kEnvironmentVariable, QString::fromStdString(ports));
+    process.setProcessEnvironment(environment);
+    process.start("/bin/sh", {"-c", "name=\"$(printf '%s/out\\377.tbl' \"$1\")\"; \"$0\" --quiet read -o \"$name\" && "
+                                    "\"$0\" show \"$name\" > /dev/null",
+                              PAGERCTL_PROGRAM, path("")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(fileBytes(name).size(), 258u) << "saved under exactly the name given";
 }
 
 TEST_F(PagerCtlTest, PortsListsEachPortAndSaysWhereTheBoardIs)

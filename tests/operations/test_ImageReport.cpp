@@ -95,7 +95,7 @@ TEST(ImageReportTest, EveryBoundControlAndEveryPhraseHasAFieldWithAKeyOfItsOwn)
         EXPECT_EQ(count, 1) << key;
     int bound = 0;
     for (const ReportField& field : report)
-        bound += field.kind == SettingKind::Bound ? 1 : 0;
+        bound += field.bound != nullptr ? 1 : 0;
     EXPECT_EQ(bound, static_cast<int>(boundFields().size()));
     EXPECT_TRUE(keys.contains("phrase80"));
     EXPECT_TRUE(keys.contains("capcode4"));
@@ -154,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
                        {"[Alert and Phase] Phrase 71: image \"\", pager \"HELL0\""}},
         DifferenceCase{"APhraseCodeThatShowsNothing",
                        [](ImageSettings& p) { p.image.setCell(147, 50); },
-                       {"[Alert and Phase] Phrase 71: image \"\" (address 147: 0C), pager \"\" (address 147: 32)"}},
+                       // The code that shows nothing in the box is written out: both sides read differently.
+                       {"[Alert and Phase] Phrase 71: image \"\", pager \"           \\x32\""}},
         DifferenceCase{"TheFirmwareVersion",
                        [](ImageSettings& p) { p.image.setCell(101, 0x57); },
                        {"[no page] Firmware version (address 101): image 56, pager 57"}},
@@ -229,7 +230,7 @@ TEST(ImageDifferenceTest, EverySingleBitIsToldByItsFieldOrByItsByte)
 TEST(ImageDifferenceTest, TheSideNamesAreTheCallersAndAnEmptyValueIsSaidSo)
 {
     FieldDifference difference{"Frequency Of Pager", Page::CodeAndFeatures, "", "15300000", "frequency",
-                               std::nullopt, false, {}, {}};
+                               std::nullopt, false, {}, {}, "Frequency Of Pager", nullptr};
     EXPECT_EQ(differenceLine(difference, "A", "B"),
               "[Code and Features] Frequency Of Pager: A (empty), B 15300000");
 }
