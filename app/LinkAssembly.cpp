@@ -76,6 +76,12 @@ BoardLink& LinkAssembly::link() { return *m_parts->link; }
 PresenceMonitor& LinkAssembly::monitor() { return *m_parts->monitor; }
 PortList& LinkAssembly::ports() { return m_parts->ports; }
 
+void LinkAssembly::setPortCheckPlace(const std::string& place)
+{
+    if (auto* usb = dynamic_cast<UsbBoardLink*>(m_parts->link.get()))
+        usb->setPortCheckPlace(place);
+}
+
 PortCheckReport LinkAssembly::checkPorts()
 {
     SystemPortInspector inspector;

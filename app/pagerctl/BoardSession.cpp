@@ -15,6 +15,7 @@ BoardSession::BoardSession(ConsoleOutput& output, UserPrompts& user, SeriesPlan 
       m_frontEnd(m_state, output, plan, std::cin), m_commands(m_state, m_assembly.link(), user, m_timer, m_frontEnd)
 {
     m_frontEnd.follow(m_commands);
+    m_assembly.setPortCheckPlace("\"pagerctl ports\"");
     // The state at the end of the window's start-up without a table file.
     loadDefaultImage(m_state);
     SpacingDisplay display;

@@ -27,18 +27,14 @@ bool UsbBoardLink::findBoard()
 
     // Ports the user may not open, so that the start-up warning can say why.
     std::vector<std::string> refused;
-    PortOpenError refusal;
     for (const std::string& entry : entries) {
         const auto boardPort = BoardPortOf(entry);
         if (!boardPort)
             continue;
         m_state.boardPort = *boardPort;
         const PortProbe probe = probeBoardPort(m_exchanges, *boardPort);
-        if (!probe.opened && probe.openError.kind == PortOpenError::Kind::NoPermission) {
-            if (refused.empty() || refusal.group.empty())
-                refusal = probe.openError;
+        if (!probe.opened && probe.openError.kind == PortOpenError::Kind::NoPermission)
             refused.push_back(*boardPort);
-        }
         if (probe.answered) {
             m_state.lastPortCount = static_cast<int>(entries.size());
             if (startup)
@@ -50,7 +46,7 @@ bool UsbBoardLink::findBoard()
     if (startup) {
         std::string warning = kNotResponding;
         if (!refused.empty())
-            warning += "\n" + noPermissionAdvice(refused, refusal.group, refusal.membership);
+            warning += "\n" + noPermissionPointer(refused, m_portCheckPlace);
         m_user.warning(warning);
     }
     m_state.boardPort.clear();

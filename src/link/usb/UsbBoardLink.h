@@ -23,8 +23,11 @@ public:
     // becomes the board's port. During the start-up search (startupProbe) it
     // stops the monitor timer for its run, restarts it at the end and says
     // "The Programmed Board is not responding!" when no port answered, with a
-    // line on the ports the user may not open and how to be allowed.
+    // line on the ports the user may not open that points at the port check.
     bool findBoard() override;
+
+    // Where the user finds the port check: "Help > Check Ports" in the window.
+    void setPortCheckPlace(std::string place) { m_portCheckPlace = std::move(place); }
 
     // Image transfers over the board's frames (UsbReadImage, UsbWriteImage,
     // UsbVerifyImage); see UsbImageTransfer.
@@ -40,6 +43,7 @@ private:
     BoardExchanges& m_exchanges;
     EventPump& m_pump;
     UsbImageTransfer m_transfer;
+    std::string m_portCheckPlace = "Help > Check Ports";
 };
 
 } // namespace pager
