@@ -106,6 +106,8 @@ bool PagerCommands::write(ProgressWindow& window)
     if (m_state.autoIncrement1 || m_state.autoIncrement2) {
         // The series takes over: nothing is written until "Write" is pressed.
         window.showSeriesControls(m_state.autoIncrement1, m_state.autoIncrement2);
+        // The capcodes the first press will write.
+        window.setSeriesCaptions(m_frontEnd.capcodeText(0), m_frontEnd.capcodeText(1));
         return true;
     }
     writeAndVerify(window);
@@ -143,6 +145,7 @@ void PagerCommands::seriesPress(ProgressWindow& window)
         }
     }
 
+    window.showSeriesOutcome(!m_state.transferFailed);
     window.setSeriesButtonsEnabled(true);
     window.setPosition(0);
     m_link.releaseBusLines();

@@ -27,6 +27,8 @@ public:
     // " 1st capcode : " + box text, " 2nd capcode : " + box text.
     virtual void setSeriesCaptions(const std::string& capcode1, const std::string& capcode2) = 0;
     virtual void setSeriesButtonsEnabled(bool enabled) = 0;
+    // After a press: whether its pager was written and verified.
+    virtual void showSeriesOutcome(bool written) { (void)written; }
 };
 
 // What a pager command needs of the front end it runs in.

@@ -84,6 +84,7 @@ void TableCommands::open()
     // decide the band in the end, and no selection may tune a band default.
     showLoadedImage(m_state, m_frontEnd);
     showTablePath(*path);
+    m_frontEnd.tableOpened(*path);
 }
 
 void TableCommands::saveAs()
@@ -113,6 +114,7 @@ void TableCommands::saveAs()
     }
     m_state.currentTablePath = *path;
     showTablePath(*path);
+    m_frontEnd.tableSaved(*path);
 }
 
 void TableCommands::save()

@@ -1,5 +1,7 @@
 #include "ui/StatusLine.h"
 
+#include "ui/StatusField.h"
+
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -9,13 +11,37 @@ namespace pager {
 namespace {
 constexpr char kConnected[] = "  The Programmed Board Connect !";
 constexpr char kDisconnected[] = "  The Programmed Board Disconnect !";
-constexpr char kBlack[] = "color: rgb(0, 0, 0);";
-constexpr char kRed[] = "color: rgb(255, 0, 0);";
+// Red and black text on the status line's plain white panel (Form1Widgets),
+// both well above 4.5:1; the red is darkened from pure red, which reaches
+// only 4:1 on white.
+const QColor kBlack(0, 0, 0);
+const QColor kRed(192, 0, 0);
+
+QString textColour(const QColor& colour)
+{
+    return QStringLiteral("color: rgb(%1, %2, %3); background-color: rgb(255, 255, 255);")
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue());
+}
 } // namespace
 
-void StatusLine::showConnected() { show(QString::fromLatin1(kConnected), QString::fromLatin1(kBlack), true); }
+QColor StatusLine::connectedColour() { return kBlack; }
+QColor StatusLine::disconnectedColour() { return kRed; }
 
-void StatusLine::showDisconnected() { show(QString::fromLatin1(kDisconnected), QString::fromLatin1(kRed), false); }
+void StatusLine::showConnected()
+{
+    show(QString::fromLatin1(kConnected), textColour(kBlack), true);
+    if (m_field)
+        m_field->setPort(QString::fromStdString(m_boardPort ? m_boardPort() : std::string()));
+}
+
+void StatusLine::showDisconnected()
+{
+    show(QString::fromLatin1(kDisconnected), textColour(kRed), false);
+    if (m_field)
+        m_field->setPort({});
+}
 
 void StatusLine::show(const QString& text, const QString& style, bool pagerMenuEnabled)
 {
