@@ -145,7 +145,7 @@ void PagerCommands::seriesPress(ProgressWindow& window)
         }
     }
 
-    window.showSeriesOutcome(!m_state.transferFailed);
+    window.showSeriesOutcome(!m_state.transferFailed, m_frontEnd.capcodeText(0), m_frontEnd.capcodeText(1));
     window.setSeriesButtonsEnabled(true);
     window.setPosition(0);
     m_link.releaseBusLines();

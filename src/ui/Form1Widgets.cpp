@@ -86,6 +86,16 @@ void buildModesAndStatusLine(WidgetFactory& make, Form1Widgets& w, QWidget* back
         const int indicator = mode->sizeHint().width() - mode->fontMetrics().horizontalAdvance(mode->text());
         narrowToFit(mode, mode->text(), indicator);
     }
+    // The selected mode's mark is a white disc with its dot; the other's is
+    // an empty ring on the teal, so that which mode is on cannot be mistaken.
+    for (QRadioButton* mode : {w.ModifyOpt, w.WriteOpt}) {
+        QObject::connect(mode, &QRadioButton::toggled, mode, [mode](bool on) {
+            QPalette palette = mode->palette();
+            palette.setColor(QPalette::Base, on ? QColor(Qt::white) : kModeTeal);
+            mode->setPalette(palette);
+        });
+        emit mode->toggled(false);
+    }
     w.ModifyOpt->setChecked(true);
 
     make.setFont(tahomaFont(8.25));

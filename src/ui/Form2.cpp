@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 
 #include <algorithm>
@@ -81,7 +82,7 @@ Form2::Form2(QWidget* parent) : QDialog(parent)
     lblTally->setFont(courierFont(10, true));
     lblTally->setAlignment(Qt::AlignCenter);
     paintSolid(lblTally, QColor(64, 64, 64), Qt::white);
-    placeInTwips(lblTally, {588, 2184, 4080, 312});
+    placeInTwips(lblTally, {588, 2100, 4080, 600});
     lblTally->hide();
 
     cmdWrite = button(this, "cmdWrite", "Write", 1164);
@@ -198,11 +199,19 @@ void Form2::setSeriesButtonsEnabled(bool enabled)
         cmdWrite->setFocus(); // Enter writes the next pager
 }
 
-void Form2::showSeriesOutcome(bool written)
+void Form2::showSeriesOutcome(bool written, const std::string& nextCapcode1, const std::string& nextCapcode2)
 {
     m_tally.record(written);
     Label1->setText(QLatin1String(written ? kPressWritten : kPressFailed));
-    lblTally->setText(QString::fromStdString(seriesTallyText(m_tally)));
+    // The labels above keep the capcodes this press wrote; the next ones
+    // (as the boxes now show them) go under the tally.
+    QStringList next;
+    if (lblAuto1->isVisible())
+        next << QString::fromStdString(nextCapcode1);
+    if (lblAuto2->isVisible())
+        next << QString::fromStdString(nextCapcode2);
+    lblTally->setText(QString::fromStdString(seriesTallyText(m_tally))
+                      + (next.isEmpty() ? QString() : QStringLiteral("\nNext: ") + next.join(QStringLiteral(", "))));
 }
 
 } // namespace pager

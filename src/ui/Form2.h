@@ -39,7 +39,7 @@ public:
     void showSeriesControls(bool capcode1Label, bool capcode2Label) override;
     void setSeriesCaptions(const std::string& capcode1, const std::string& capcode2) override;
     void setSeriesButtonsEnabled(bool enabled) override;
-    void showSeriesOutcome(bool written) override;
+    void showSeriesOutcome(bool written, const std::string& nextCapcode1, const std::string& nextCapcode2) override;
 
     // Screen area a write series should leave uncovered (the capcode boxes):
     // its window goes beside it, inside the screen.

@@ -16,14 +16,6 @@ constexpr char kDisconnected[] = "  The Programmed Board Disconnect !";
 // only 4:1 on white.
 const QColor kBlack(0, 0, 0);
 const QColor kRed(192, 0, 0);
-
-QString textColour(const QColor& colour)
-{
-    return QStringLiteral("color: rgb(%1, %2, %3); background-color: rgb(255, 255, 255);")
-        .arg(colour.red())
-        .arg(colour.green())
-        .arg(colour.blue());
-}
 } // namespace
 
 QColor StatusLine::connectedColour() { return kBlack; }
@@ -31,26 +23,30 @@ QColor StatusLine::disconnectedColour() { return kRed; }
 
 void StatusLine::showConnected()
 {
-    show(QString::fromLatin1(kConnected), textColour(kBlack), true);
+    show(QString::fromLatin1(kConnected), kBlack, true);
     if (m_field)
         m_field->setPort(QString::fromStdString(m_boardPort ? m_boardPort() : std::string()));
 }
 
 void StatusLine::showDisconnected()
 {
-    show(QString::fromLatin1(kDisconnected), textColour(kRed), false);
+    show(QString::fromLatin1(kDisconnected), kRed, false);
     if (m_field)
         m_field->setPort({});
 }
 
-void StatusLine::show(const QString& text, const QString& style, bool pagerMenuEnabled)
+void StatusLine::show(const QString& text, const QColor& colour, bool pagerMenuEnabled)
 {
-    // A new style sheet repolishes and repaints the label even when it is the
-    // same; compare with what the label shows instead.
+    // Only what differs is set: an idle window is not repainted every tick.
+    // The colour goes into the palette (not a style sheet, which would also
+    // restyle the second field inside the label).
     if (m_w.lblMsg->text() != text)
         m_w.lblMsg->setText(text);
-    if (m_w.lblMsg->styleSheet() != style)
-        m_w.lblMsg->setStyleSheet(style);
+    if (m_w.lblMsg->palette().color(QPalette::WindowText) != colour) {
+        QPalette palette = m_w.lblMsg->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        m_w.lblMsg->setPalette(palette);
+    }
     for (QAction* item : {m_w.mnuPager->menuAction(), m_w.mnuRead, m_w.mnuWrite, m_w.mnuVerify, m_w.mnuCompare})
         if (item->isEnabled() != pagerMenuEnabled)
             item->setEnabled(pagerMenuEnabled);

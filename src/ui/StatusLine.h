@@ -34,7 +34,7 @@ public:
     void showDisconnected() override;
 
 private:
-    void show(const QString& text, const QString& style, bool pagerMenuEnabled);
+    void show(const QString& text, const QColor& colour, bool pagerMenuEnabled);
 
     Form1Widgets& m_w;
     StatusField* m_field = nullptr;

@@ -254,7 +254,8 @@ TEST_F(WindowFeedback, TheSeriesWindowShowsTheNextCapcodesItsOutcomeAndTallyBesi
     EXPECT_TRUE(insideScreen);
     EXPECT_TRUE(writeIsDefault);
     EXPECT_EQ(statuses, (std::vector<std::string>{Form2::kPressWritten, Form2::kPressFailed}));
-    EXPECT_EQ(tallies, (std::vector<std::string>{"Written: 1   Failed: 0", "Written: 1   Failed: 1"}));
+    EXPECT_EQ(tallies, (std::vector<std::string>{"Written: 1   Failed: 0\nNext: 301",
+                                                 "Written: 1   Failed: 1\nNext: 301"}));
 }
 
 TEST(PlaceBesideTest, GoesRightThenLeftThenBelowAndStaysOnTheScreen)
