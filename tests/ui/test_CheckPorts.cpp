@@ -58,6 +58,7 @@ TEST_F(CheckPortsTest, ShowsEachPortWithTheMonitorStoppedAndRestartsItAfterwards
         monitorRanDuringCheck = window().timer1().isActive();
         shown = dialog->text()->toPlainText();
         EXPECT_TRUE(dialog->text()->isReadOnly());
+        EXPECT_EQ(dialog->text()->lineWrapMode(), QPlainTextEdit::WidgetWidth) << "long advice wraps";
         QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
     };
     QTimer::singleShot(0, readDialog);
