@@ -16,8 +16,9 @@ namespace {
 
 int toPixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
 
-// Drop-down lists keep the height their style gives them, and grow with
-// their font when the window is larger than the design.
+// Drop-down lists keep the height their style gives them, and grow as the
+// text boxes beside them do (their font never grows faster) when the window
+// is taller than the design.
 bool keepsItsHeight(const QWidget* control)
 {
     const QString name = control->objectName();
@@ -80,7 +81,7 @@ void ProportionalLayout::apply(QSize clientPixels) const
         const int top = toPixels(n[1] * ry);
         const int width = toPixels(n[2] * rx);
         const int height = keepsItsHeight(control)
-                               ? std::max(designHeight, static_cast<int>(std::lround(designHeight * fontScale)))
+                               ? std::max(designHeight, static_cast<int>(std::lround(designHeight * ry)))
                                : toPixels(n[3] * ry);
         control->setGeometry(left, top, width, height);
         if (qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control))

@@ -136,7 +136,7 @@ void PrintTo(const ResizeCase& c, std::ostream* os) { *os << "design size times 
 
 class Form1ResizeTest : public Form1Fixture, public ::testing::WithParamInterface<ResizeCase> {};
 
-TEST_P(Form1ResizeTest, PlacesScaleWithTheWindowAndListsGrowOnlyWithTheirFont)
+TEST_P(Form1ResizeTest, PlacesScaleWithTheWindowAndListsGrowOnlyOnATallerWindow)
 {
     const auto [fx, fy] = GetParam();
     QLabel* freqFrameLabel = w().lblMsg;
@@ -163,8 +163,8 @@ TEST_P(Form1ResizeTest, PlacesScaleWithTheWindowAndListsGrowOnlyWithTheirFont)
     EXPECT_NEAR(freqFrameLabel->width(), design.width() * rx / kTwipsPerPixel, 1.0);
     EXPECT_NEAR(freqFrameLabel->height(), design.height() * ry / kTwipsPerPixel, 1.0);
     EXPECT_NEAR(freqFrameLabel->font().pointSizeF(), designFont * std::min(rx, ry), 0.05);
-    // Lists keep their height, but grow with their font on a larger window.
-    EXPECT_EQ(list->height(), std::max(listHeight, int(std::lround(listHeight * std::min(rx, ry)))));
+    // Lists keep their height, but grow with the text boxes on a taller window.
+    EXPECT_EQ(list->height(), std::max(listHeight, int(std::lround(listHeight * ry))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Form1ResizeTest,
