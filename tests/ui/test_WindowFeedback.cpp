@@ -106,6 +106,17 @@ TEST_F(WindowFeedback, TheSelectedPageTabAndTheAboutLinesAreReadable)
     EXPECT_EQ(about.lblDescription->palette().color(QPalette::WindowText), QColor(0, 255, 255)) << "cyan stays cyan";
 }
 
+TEST_F(WindowFeedback, TheSelectedModeIsTheOneWithTheWhiteMark)
+{
+    startProgrammer();
+    const auto mark = [](QRadioButton* mode) { return mode->palette().color(QPalette::Base); };
+    EXPECT_EQ(mark(w().ModifyOpt), QColor(Qt::white));
+    EXPECT_EQ(mark(w().WriteOpt), QColor(0, 128, 128)) << "an empty ring on the teal";
+    selectWriteMode();
+    EXPECT_EQ(mark(w().ModifyOpt), QColor(0, 128, 128));
+    EXPECT_EQ(mark(w().WriteOpt), QColor(Qt::white));
+}
+
 TEST_F(WindowFeedback, TheSecondFieldShowsTheBoardsPortWhileConnected)
 {
     startWithBoard();
