@@ -91,6 +91,12 @@ bool LinkAssembly::searchAtStartup()
 }
 PortList& LinkAssembly::ports() { return m_parts->ports; }
 
+void LinkAssembly::setPortCheckPlace(const std::string& place)
+{
+    if (auto* usb = dynamic_cast<UsbBoardDriver*>(m_parts->driver.get()))
+        usb->setPortCheckPlace(place);
+}
+
 PortCheckReport LinkAssembly::checkPorts()
 {
     SystemPortInspector inspector;

@@ -34,6 +34,9 @@ public:
     UsbLinkState& usbLink();
     // The start-up's board search: the monitor paused, a warning when no board answers.
     bool searchAtStartup();
+    // Where the start-up warning sends a user whose ports were refused for
+    // permission (USB link only).
+    void setPortCheckPlace(const std::string& place);
     // The serial ports the USB board is searched among.
     PortList& ports();
     // Examines each of those ports as the board search meets it (Help >

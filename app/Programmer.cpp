@@ -9,6 +9,8 @@
 #include "app/TableFolder.h"
 #include "platform/QtMonitorTimer.h"
 #include "ui/Form1.h"
+#include "ui/SettingsRecentFilesStore.h"
+#include "ui/StatusField.h"
 #include "ui/StatusLine.h"
 
 #include <QCoreApplication>
@@ -31,7 +33,8 @@ Programmer::Programmer(LinkKind kind, UserPrompts* user, ProgrammerOptions optio
       m_journal(openJournal(options.journalPath.empty() ? defaultJournalPath() : options.journalPath)),
       m_window(std::make_unique<Form1>(m_state, *m_user)),
       m_timer(std::make_unique<QtMonitorTimer>(m_window->timer1())),
-      m_statusLine(std::make_unique<StatusLine>(m_window->widgets())),
+      m_statusLine(std::make_unique<StatusLine>(m_window->widgets(), m_window->statusField(),
+                                                [this] { return m_link ? m_link->usbLink().boardPort : std::string(); })),
       m_link(std::make_unique<LinkAssembly>(kind, *m_user, *m_timer, *m_statusLine)),
       m_commands(std::make_unique<PagerCommands>(m_state, m_link->transfer(), *m_user, *m_timer,
                                                  m_window->commandFrontEnd())),
@@ -54,6 +57,10 @@ Programmer::Programmer(LinkKind kind, UserPrompts* user, ProgrammerOptions optio
     m_window->attachJournal(*m_journal);
     if (options.fileDialogs)
         m_window->attachFileDialogs(*options.fileDialogs);
+    if (!options.recentFilesFile.isEmpty()) {
+        m_recentFilesStore = std::make_unique<SettingsRecentFilesStore>(options.recentFilesFile);
+        m_window->attachRecentFilesStore(*m_recentFilesStore);
+    }
     m_window->attachPortCheck([link = m_link.get()] { return formatPortCheck(link->checkPorts()); });
 }
 

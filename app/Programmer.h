@@ -18,6 +18,7 @@ class PagerJournal;
 class QtMonitorTimer;
 class SettingsAccessCode;
 class StatusLine;
+class RecentFilesStore;
 
 // Parts of the machine a test puts in place of the real ones.
 struct ProgrammerOptions {
@@ -25,6 +26,7 @@ struct ProgrammerOptions {
     std::string tableFolder;            // empty: tableFolderFor(the program's folder)
     QStringList settingsFiles;          // empty: settingsFileCandidates(the program's folder)
     std::string journalPath;            // empty: defaultJournalPath()
+    QString recentFilesFile;            // where the recent files are kept; empty: for this run only
 };
 
 // The window program put together for one kind of board: the program-wide
@@ -55,6 +57,7 @@ private:
     std::unique_ptr<Form1> m_window;
     std::unique_ptr<QtMonitorTimer> m_timer;
     std::unique_ptr<StatusLine> m_statusLine;
+    std::unique_ptr<RecentFilesStore> m_recentFilesStore;
     std::unique_ptr<LinkAssembly> m_link;
     std::unique_ptr<PagerCommands> m_commands;
     std::unique_ptr<SettingsAccessCode> m_accessCode;

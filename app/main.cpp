@@ -4,6 +4,7 @@
 #include "ui/Form1.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 
 #include <iostream>
 
@@ -33,7 +34,11 @@ int main(int argc, char** argv)
         return *exitCode;
     firstPaint.watch(app);
 
-    pager::Programmer programmer(kLinkKind);
+    // The recent table files and the dialogs' last folder, kept between runs.
+    pager::ProgrammerOptions options;
+    options.recentFilesFile =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/pager-programmer/recent-files.conf");
+    pager::Programmer programmer(kLinkKind, nullptr, std::move(options));
     QObject::connect(&programmer.window(), &pager::Form1::programEnded, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     programmer.start();

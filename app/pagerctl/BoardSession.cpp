@@ -21,6 +21,7 @@ BoardSession::BoardSession(ConsoleOutput& output, UserPrompts& user, SeriesPlan 
         if (!m_assembly.usbLink().hasBoard())
             m_assembly.driver().findBoard();
     });
+    m_assembly.setPortCheckPlace("\"pagerctl ports\"");
     // The state at the end of the window's start-up without a table file.
     loadDefaultImage(m_state);
     SpacingDisplay display;

@@ -110,6 +110,8 @@ bool PagerCommands::write(ProgressWindow& window, SerialNumberPolicy policy)
     if (m_state.autoIncrement1 || m_state.autoIncrement2) {
         // The series takes over: nothing is written until "Write" is pressed.
         window.showSeriesControls(m_state.autoIncrement1, m_state.autoIncrement2);
+        // The capcodes the first press will write.
+        window.setSeriesCaptions(m_frontEnd.capcodeText(0), m_frontEnd.capcodeText(1));
         return true;
     }
     writeAndVerify(window, policy, false);
@@ -149,6 +151,7 @@ void PagerCommands::seriesPress(ProgressWindow& window, SerialNumberPolicy polic
         }
     }
 
+    window.showSeriesOutcome(!pressed.failed(), m_frontEnd.capcodeText(0), m_frontEnd.capcodeText(1));
     window.setSeriesButtonsEnabled(true);
     window.setPosition(0);
     m_transfer.driver().releaseLines();

@@ -27,6 +27,12 @@ public:
     // " 1st capcode : " + box text, " 2nd capcode : " + box text.
     virtual void setSeriesCaptions(const std::string& capcode1, const std::string& capcode2) = 0;
     virtual void setSeriesButtonsEnabled(bool enabled) = 0;
+    // After a press: whether its pager was written and verified, and the
+    // capcode boxes' texts, which the next press writes.
+    virtual void showSeriesOutcome(bool written, const std::string& nextCapcode1, const std::string& nextCapcode2)
+    {
+        (void)written, (void)nextCapcode1, (void)nextCapcode2;
+    }
 };
 
 // What a pager command needs of the front end it runs in.

@@ -95,6 +95,8 @@ bool TableCommands::open(TablePath which)
     // decide the band in the end, and no selection may tune a band default.
     showLoadedImage(m_state, m_frontEnd);
     showTablePath(*path);
+    if (which == TablePath::Choose)
+        m_frontEnd.tableOpened(*path);
     return true;
 }
 
@@ -125,6 +127,7 @@ bool TableCommands::saveAs(TablePath which)
     }
     m_state.currentTablePath = *path;
     showTablePath(*path);
+    m_frontEnd.tableSaved(*path);
     return true;
 }
 

@@ -22,6 +22,10 @@ public:
     virtual void letEventsRun() = 0;
     virtual std::string title() const = 0;
     virtual void setTitle(const std::string& title) = 0;
+    // A table file was opened from, or saved to, `path` (for the recent
+    // files and the status line); nothing by default.
+    virtual void tableOpened(const std::string& path) { (void)path; }
+    virtual void tableSaved(const std::string& path) { (void)path; }
 };
 
 inline constexpr std::string_view kFileNotThere = "This file is not exit!";

@@ -26,4 +26,9 @@ CapcodeRaise raiseCapcode(EepromImage& image, int n, std::string_view boxText)
     return {std::to_string(raised), {}};
 }
 
+std::string seriesTallyText(const SeriesTally& tally)
+{
+    return "Written: " + std::to_string(tally.written()) + "   Failed: " + std::to_string(tally.failed());
+}
+
 } // namespace pager

@@ -27,4 +27,19 @@ struct CapcodeRaise {
 };
 CapcodeRaise raiseCapcode(EepromImage& image, int n, std::string_view boxText);
 
+// How the pagers of one series went: counted after each press of "Write".
+class SeriesTally {
+public:
+    void record(bool written) { ++(written ? m_written : m_failed); }
+    int written() const { return m_written; }
+    int failed() const { return m_failed; }
+
+private:
+    int m_written = 0;
+    int m_failed = 0;
+};
+
+// "Written: 3   Failed: 1"
+std::string seriesTallyText(const SeriesTally& tally);
+
 } // namespace pager

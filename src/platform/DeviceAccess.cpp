@@ -92,6 +92,14 @@ GroupMembership deviceGroupMembership(const std::string& path)
     return userListedInGroup(*gid) ? GroupMembership::NeedsNewLogin : GroupMembership::NotMember;
 }
 
+bool groupMayReadAndWrite(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return false;
+    return (info.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP);
+}
+
 bool mayReadAndWrite(const std::string& path) { return ::access(path.c_str(), R_OK | W_OK) == 0; }
 
 std::vector<PortHolder> processesHolding(const std::string& path, bool& everyProcessSeen,
@@ -148,6 +156,7 @@ PortOpenError refusedOpen(const std::string& path, std::string reason)
     refused.kind = PortOpenError::Kind::NoPermission;
     refused.group = deviceGroupName(path).value_or("");
     refused.membership = deviceGroupMembership(path);
+    refused.groupMayReadWrite = groupMayReadAndWrite(path);
     return refused;
 }
 

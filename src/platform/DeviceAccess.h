@@ -23,6 +23,10 @@ std::optional<std::string> deviceGroupName(const std::string& path);
 // NotMember otherwise; Unknown when the file cannot be examined.
 GroupMembership deviceGroupMembership(const std::string& path);
 
+// True when the permission bits of the file at `path` let its group read and
+// write it (false when it cannot be examined).
+bool groupMayReadAndWrite(const std::string& path);
+
 // True when this process may read and write the file at `path`.
 bool mayReadAndWrite(const std::string& path);
 

@@ -34,7 +34,7 @@ bool QSerialPortAdapter::open(const std::string& port)
     m_openError = {};
     if (port.empty()) {
         delete serial;
-        m_openError = {PortOpenError::Kind::NotFound, {}, GroupMembership::Unknown, "no port named"};
+        m_openError = {PortOpenError::Kind::NotFound, {}, GroupMembership::Unknown, "no port named", false};
         return false;
     }
     if (!serial->open(QIODevice::ReadWrite)) {
@@ -55,13 +55,13 @@ PortOpenError QSerialPortAdapter::openErrorOf(const QSerialPort& serial, const s
     std::string reason = serial.errorString().toStdString();
     switch (serial.error()) {
     case QSerialPort::DeviceNotFoundError:
-        return {PortOpenError::Kind::NotFound, {}, GroupMembership::Unknown, std::move(reason)};
+        return {PortOpenError::Kind::NotFound, {}, GroupMembership::Unknown, std::move(reason), false};
     case QSerialPort::PermissionError:
         // Qt gives a missing permission, a port another program holds and a
         // port locked by another program as one error.
         return refusedOpen(port, std::move(reason));
     default:
-        return {PortOpenError::Kind::Other, {}, GroupMembership::Unknown, std::move(reason)};
+        return {PortOpenError::Kind::Other, {}, GroupMembership::Unknown, std::move(reason), false};
     }
 }
 

@@ -18,7 +18,7 @@ CheckPortsDialog::CheckPortsDialog(std::function<std::string()> check, QWidget* 
     m_text->setObjectName(QStringLiteral("txtPorts"));
     m_text->setReadOnly(true);
     m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_text->setLineWrapMode(QPlainTextEdit::WidgetWidth); // the advice is long: it wraps
     m_text->setPlainText(QStringLiteral("Checking the serial ports..."));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     m_close = buttons->button(QDialogButtonBox::Close);

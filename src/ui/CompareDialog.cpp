@@ -1,11 +1,17 @@
 #include "ui/CompareDialog.h"
 
+#include "ui/DialogPlacement.h"
+
 #include <QDialogButtonBox>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace pager {
 
@@ -25,15 +31,33 @@ QString hexCells(const EepromImage& side, const EepromImage& other, int row)
     return cells;
 }
 
+// The row's bytes as text: printable ASCII as it is, anything else as ".",
+// so that the model name (96..105) and the serial number (120..131) read.
+QString textCells(const EepromImage& side, int row)
+{
+    QString text;
+    for (int addr = row; addr < row + kBytesPerRow; ++addr) {
+        const int cell = side.cell(addr);
+        text += cell >= 0x20 && cell < 0x7F ? QChar(cell) : QChar(u'.');
+    }
+    return text.toHtmlEscaped();
+}
+
 } // namespace
 
 QString sideBySideHex(const EepromImage& image, const EepromImage& pager)
 {
-    QString html = QStringLiteral("<pre>addr  image                                             pager\n");
+    // Each row of the image over the same row of the pager, so that a
+    // differing byte stands right above its counterpart.
+    QString html = QStringLiteral("<pre>addr        ");
+    for (int column = 0; column < kBytesPerRow; ++column)
+        html += QStringLiteral("%1 ").arg(column, 2, 16, QLatin1Char('0')).toUpper();
+    html += QStringLiteral(" text\n");
     for (int row = 0; row < EepromImage::kSize; row += kBytesPerRow)
-        html += QStringLiteral("%1  %2  %3\n")
+        html += QStringLiteral("%1  image  %2 %3\n     pager  %4 %5\n")
                     .arg(row, 3, 10, QLatin1Char(' '))
-                    .arg(hexCells(image, pager, row), hexCells(pager, image, row));
+                    .arg(hexCells(image, pager, row), textCells(image, row), hexCells(pager, image, row),
+                         textCells(pager, row));
     return html + QStringLiteral("</pre>");
 }
 
@@ -72,7 +96,12 @@ CompareDialog::CompareDialog(const ImageSettings& image, const EepromImage& page
     layout->addWidget(hexLabel);
     layout->addWidget(hexView, 2);
     layout->addWidget(buttons);
-    resize(760, 620);
+    // Wide enough for the whole byte view (within the screen).
+    hexView->document()->adjustSize();
+    const int hexWidth = static_cast<int>(hexView->document()->idealWidth()) + 2 * hexView->frameWidth()
+        + hexView->verticalScrollBar()->sizeHint().width() + 8;
+    hexView->setMinimumWidth(std::min(hexWidth, screenArea(parent).width() * 9 / 10 - 40));
+    resize(std::max(760, hexView->minimumWidth() + 40), 620);
 }
 
 } // namespace pager

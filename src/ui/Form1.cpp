@@ -6,6 +6,7 @@
 #include "operations/PagerJournal.h"
 #include "operations/UnsavedChanges.h"
 #include "operations/PagerCommands.h"
+#include "operations/RecentFiles.h"
 #include "operations/Startup.h"
 #include "operations/TableCommands.h"
 #include "ui/CheckPortsDialog.h"
@@ -21,6 +22,7 @@
 #include "ui/PhraseCalledBox.h"
 #include "ui/PhraseEditors.h"
 #include "ui/QtFileDialogs.h"
+#include "ui/StatusField.h"
 #include "ui/frmAbout.h"
 #include "ui/frmLogin.h"
 
@@ -29,11 +31,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -110,6 +119,12 @@ public:
                            const std::function<void(ProgressWindow&)>& writePressed) override
     {
         Form2 form2(&m_f);
+        // A write series keeps its window clear of the capcode boxes.
+        QRect boxes;
+        for (QWidget* box : {static_cast<QWidget*>(m_f.m_w.txtAddr[0]), static_cast<QWidget*>(m_f.m_w.txtAddr[3]),
+                             static_cast<QWidget*>(m_f.m_w.chkCtl.at(10)), static_cast<QWidget*>(m_f.m_w.chkCtl.at(13))})
+            boxes |= QRect(box->mapToGlobal(QPoint(0, 0)), box->size());
+        form2.keepClearOf(boxes);
         form2.run(activated, writePressed);
     }
     // An image read from the pager is shown as an opened one is.
@@ -159,7 +174,11 @@ Form1::Form1(AppState& state, UserPrompts& user, QWidget* parent)
     m_screenFileDialogs = std::make_unique<QtFileDialogs>();
     m_screenFileDialogs->setParent(this);
     m_tableFrontEnd = std::make_unique<Form1TableFrontEnd>(m_context, *this);
+    m_tableFrontEnd->onTableUsed = [this](const std::string& path, bool saved) { tableFileUsed(path, saved); };
+    m_runStore = std::make_unique<RunRecentFilesStore>();
+    attachRecentFilesStore(*m_runStore);
     attachFileDialogs(*m_screenFileDialogs);
+    setAcceptDrops(true);
 
     m_timer1.setObjectName(QStringLiteral("Timer1"));
     m_timer1.setInterval(kMonitorIntervalMs);
@@ -175,6 +194,9 @@ Form1::Form1(AppState& state, UserPrompts& user, QWidget* parent)
             m_commands->clearKeyBuffer();
     });
     m_timer2.start(); // runs from the moment the window exists
+
+    m_statusField = std::make_unique<StatusField>(m_w.lblMsg);
+    m_statusField->setParent(nullptr); // owned here, shown in the status line
 
     wirePages();
     showPage(0);
@@ -204,7 +226,9 @@ void Form1::attachLink(std::function<bool()> searchAtStartup, std::function<void
 void Form1::attachFileDialogs(FileDialogs& dialogs)
 {
     m_unsaved.reset();
-    m_tableCommands = std::make_unique<TableCommands>(m_state, *m_tableFrontEnd, dialogs, m_user);
+    m_innerDialogs = &dialogs;
+    m_dialogs = std::make_unique<RememberingFileDialogs>(dialogs, *m_recentStore);
+    m_tableCommands = std::make_unique<TableCommands>(m_state, *m_tableFrontEnd, *m_dialogs, m_user);
     m_unsaved = std::make_unique<UnsavedChanges>(m_state, *m_tableCommands, m_user);
 }
 
@@ -269,6 +293,83 @@ void Form1::showChangeMark()
     const std::string marked = titleWithChangeMark(title, m_unsaved->changed());
     if (marked != title)
         setWindowTitle(QString::fromStdString(marked));
+}
+
+
+void Form1::attachRecentFilesStore(RecentFilesStore& store)
+{
+    m_recentStore = &store;
+    m_recentFiles = std::make_unique<RecentFiles>(store);
+    if (m_innerDialogs)
+        attachFileDialogs(*m_innerDialogs);
+}
+
+void Form1::openTableFile(const std::string& path)
+{
+    if (m_ended)
+        return;
+    m_dialogs->chooseNext(path);
+    m_unsaved->open();
+    showChangeMark();
+}
+
+// A table file opened by the user (never "default.tbl" at start-up) or saved: it heads the recent files, and a
+// save says where it went.
+void Form1::tableFileUsed(const std::string& path, bool saved)
+{
+    m_recentFiles->add(path);
+    if (saved)
+        m_statusField->note(QStringLiteral("Saved to ") + QString::fromStdString(path));
+}
+
+// The recent files as the menu opens: files gone since are dropped, with a note.
+void Form1::fillRecentMenu()
+{
+    const std::vector<std::string> gone =
+        m_recentFiles->dropMissing([](const std::string& path) { return QFileInfo(QString::fromStdString(path)).isFile(); });
+    if (!gone.empty())
+        m_statusField->note(QString::fromStdString(gone.front())
+                            + (gone.size() == 1 ? QStringLiteral(" no longer exists: removed from the recent files.")
+                                                : QStringLiteral(" and others no longer exist: removed from the "
+                                                                 "recent files.")));
+    m_w.mnuRecent->clear();
+    int number = 1;
+    for (const std::string& path : m_recentFiles->paths()) {
+        QAction* item = m_w.mnuRecent->addAction(QStringLiteral("&%1 ").arg(number++)
+                                                 + QString::fromStdString(path).replace('&', QStringLiteral("&&")));
+        connect(item, &QAction::triggered, this, [this, path] { openTableFile(path); });
+    }
+    if (m_recentFiles->paths().empty())
+        m_w.mnuRecent->addAction(QStringLiteral("(none)"))->setEnabled(false);
+}
+
+namespace {
+// The local .tbl file among dropped files, if any.
+std::optional<std::string> droppedTableFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls())
+        return std::nullopt;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile() && url.toLocalFile().endsWith(QLatin1String(".tbl"), Qt::CaseInsensitive))
+            return url.toLocalFile().toStdString();
+    return std::nullopt;
+}
+} // namespace
+
+void Form1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (droppedTableFile(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void Form1::dropEvent(QDropEvent* event)
+{
+    const auto path = droppedTableFile(event->mimeData());
+    if (!path)
+        return;
+    event->acceptProposedAction();
+    // Opened once the drop is over, so that the source is not kept waiting.
+    QTimer::singleShot(0, this, [this, file = *path] { openTableFile(file); });
 }
 
 void Form1::attachAccessCode(const AccessCodeCheck& accessCode) { m_accessCode = &accessCode; }
@@ -365,6 +466,25 @@ void Form1::wireMenus()
     });
     connect(m_w.mnuCheckPorts, &QAction::triggered, this, &Form1::checkPorts);
     connect(m_w.mnuHistory, &QAction::triggered, this, &Form1::showHistory);
+
+    // F10 opens the menu bar at "File", as on other desktops.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    menuKey->setObjectName(QStringLiteral("menuKey"));
+    connect(menuKey, &QShortcut::activated, this,
+            [this] { menuBar()->setActiveAction(m_w.mnuFile->menuAction()); });
+}
+
+// F3, F4 and F9 while the Pager menu is off (no board): the keys do nothing,
+// but the status line says why.
+bool Form1::noteDisabledPagerKey(const QKeyEvent* key)
+{
+    const QKeySequence pressed(key->keyCombination());
+    for (const QAction* item : {m_w.mnuRead, m_w.mnuWrite, m_w.mnuVerify})
+        if (item->shortcut() == pressed && !(item->isEnabled() && m_w.mnuPager->menuAction()->isEnabled())) {
+            m_statusField->note(QStringLiteral("No programming board is connected."));
+            return true;
+        }
+    return false;
 }
 
 // The check probes the ports while the presence monitor is stopped, so that
@@ -400,6 +520,7 @@ void Form1::wireFileAndHelpMenus()
         m_unsaved->saveAs();
         showChangeMark();
     });
+    connect(m_w.mnuRecent, &QMenu::aboutToShow, this, &Form1::fillRecentMenu);
     connect(m_w.mnuAbout, &QAction::triggered, this, &Form1::showAbout);
     connect(m_w.mnuAdv, &QAction::triggered, this, &Form1::showAdminLogin);
 }
@@ -474,9 +595,12 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
         // or the window itself when nothing has the focus).
         auto* widget = static_cast<QWidget*>(watched);
         QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
-        if (widget == first && widget->window() == this && isActiveWindow()
-            && previewKey(static_cast<QKeyEvent*>(event)))
-            return true;
+        if (widget == first && widget->window() == this && isActiveWindow()) {
+            if (previewKey(static_cast<QKeyEvent*>(event)))
+                return true;
+            if (noteDisabledPagerKey(static_cast<QKeyEvent*>(event)))
+                return true;
+        }
     }
     if (watched == m_w.picTabBack) {
         if (event->type() == QEvent::MouseMove && !m_w.picTabBack->hasFocus())

@@ -12,6 +12,8 @@
 #include <string>
 
 class QKeyEvent;
+class QDragEnterEvent;
+class QDropEvent;
 
 namespace pager {
 
@@ -32,6 +34,10 @@ class TableCommands;
 class Form1TableFrontEnd;
 class UnsavedChanges;
 class PagerJournal;
+class StatusField;
+class RecentFiles;
+class RecentFilesStore;
+class RememberingFileDialogs;
 
 // The programmer's main window: three pages of editors over the pager image,
 // Modify and Write Modes, menus, the status line and the presence monitor's
@@ -56,6 +62,11 @@ public:
     CommandFrontEnd& commandFrontEnd();
     // The file dialogs of Open and Save As (the window's own Qt dialogs until then).
     void attachFileDialogs(FileDialogs& dialogs);
+    // Where the recent files and the dialogs' last folder are kept (for this
+    // run only until then).
+    void attachRecentFilesStore(RecentFilesStore& store);
+    // Opens the table file at `path` as File > Open does after its dialog.
+    void openTableFile(const std::string& path);
     // What the Admin login compares against (until then every code is refused).
     void attachAccessCode(const AccessCodeCheck& accessCode);
     // The pager history that Pager > History... shows. When it cannot be
@@ -81,6 +92,8 @@ public:
     void init_ctl();
 
     Form1Widgets& widgets() { return m_w; }
+    // The status line's second field: the board's port and short notes.
+    StatusField& statusField() { return *m_statusField; }
     QTimer& timer1() { return m_timer1; }
     QTimer& timer2() { return m_timer2; }
 
@@ -90,6 +103,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -101,6 +116,7 @@ private:
     // runs after each edit's events have been handled.
     void scheduleChangeMark();
     void showChangeMark();
+    bool noteDisabledPagerKey(const QKeyEvent* key);
 
     void wirePages();
     void wireModes();
@@ -113,6 +129,8 @@ private:
     void showAbout();
     void showAdminLogin();
     void checkPorts();
+    void fillRecentMenu();
+    void tableFileUsed(const std::string& path, bool saved);
 
     AppState& m_state;
     UserPrompts& m_user;
@@ -143,6 +161,12 @@ private:
     PagerJournal* m_journal = nullptr;
     const AccessCodeCheck* m_accessCode = nullptr;
     std::function<std::string()> m_portCheck;
+    std::unique_ptr<StatusField> m_statusField;
+    std::unique_ptr<RecentFilesStore> m_runStore;
+    RecentFilesStore* m_recentStore = nullptr;
+    std::unique_ptr<RecentFiles> m_recentFiles;
+    FileDialogs* m_innerDialogs = nullptr;
+    std::unique_ptr<RememberingFileDialogs> m_dialogs;
     bool m_checkingPorts = false;
 };
 

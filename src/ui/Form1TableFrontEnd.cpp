@@ -27,4 +27,16 @@ std::string Form1TableFrontEnd::title() const
 
 void Form1TableFrontEnd::setTitle(const std::string& title) { m_window.setWindowTitle(QString::fromStdString(title)); }
 
+void Form1TableFrontEnd::tableOpened(const std::string& path)
+{
+    if (onTableUsed)
+        onTableUsed(path, false);
+}
+
+void Form1TableFrontEnd::tableSaved(const std::string& path)
+{
+    if (onTableUsed)
+        onTableUsed(path, true);
+}
+
 } // namespace pager

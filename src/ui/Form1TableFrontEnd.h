@@ -3,6 +3,8 @@
 #include "operations/TableCommands.h"
 #include "ui/Form1Context.h"
 
+#include <functional>
+
 class QWidget;
 
 namespace pager {
@@ -20,6 +22,11 @@ public:
     void refreshEditors() override;
     std::string title() const override;
     void setTitle(const std::string& title) override;
+    void tableOpened(const std::string& path) override;
+    void tableSaved(const std::string& path) override;
+
+    // A table file opened (saved false) or saved (true).
+    std::function<void(const std::string& path, bool saved)> onTableUsed;
 
 private:
     Form1Context& m_c;

@@ -1,5 +1,6 @@
 #include "ui/Form1Widgets.h"
 
+#include "ui/Contrast.h"
 #include "ui/Form1Pages.h"
 #include "ui/TiledBackground.h"
 #include "ui/WidgetFactory.h"
@@ -51,8 +52,10 @@ void buildPageTabs(WidgetFactory& make, Form1Widgets& w, QWidget* background)
         label->setFrameStyle(QFrame::Box | QFrame::Plain);
         narrowToFit(label, label->text(), 2 * label->frameWidth() + 2);
         const QPalette system = QApplication::palette();
-        paintSolid(label, system.color(QPalette::Dark),
-                   i == 2 ? system.color(QPalette::HighlightedText) : QColor(Qt::white));
+        const QColor text = i == 2 ? system.color(QPalette::HighlightedText) : QColor(Qt::white);
+        // The button-shadow grey, darkened where light text on it would be
+        // hard to read.
+        paintSolid(label, darkenedFor(system.color(QPalette::Dark), text), text);
         labels[i] = label;
     }
     for (int i = 0; i < 3; ++i) {
@@ -83,12 +86,25 @@ void buildModesAndStatusLine(WidgetFactory& make, Form1Widgets& w, QWidget* back
         const int indicator = mode->sizeHint().width() - mode->fontMetrics().horizontalAdvance(mode->text());
         narrowToFit(mode, mode->text(), indicator);
     }
+    // The selected mode's mark is a white disc with its dot; the other's is
+    // an empty ring on the teal, so that which mode is on cannot be mistaken.
+    for (QRadioButton* mode : {w.ModifyOpt, w.WriteOpt}) {
+        QObject::connect(mode, &QRadioButton::toggled, mode, [mode](bool on) {
+            QPalette palette = mode->palette();
+            palette.setColor(QPalette::Base, on ? QColor(Qt::white) : kModeTeal);
+            mode->setPalette(palette);
+        });
+        emit mode->toggled(false);
+    }
     w.ModifyOpt->setChecked(true);
 
     make.setFont(tahomaFont(8.25));
     w.lblMsg = make.label(background, "lblMsg", "Message:", {288, 6285, 8955, 255});
     w.lblMsg->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     w.lblMsg->setIndent(4);
+    // A plain white panel, so that the status text does not lie on the
+    // patterned background.
+    paintSolid(w.lblMsg, Qt::white, Qt::black);
     make.setFont(courierFont(9));
 }
 
@@ -119,24 +135,29 @@ void buildMenus(Form1Widgets& w, QMainWindow* window)
     QMenuBar* bar = window->menuBar();
     bar->setFont(QApplication::font(bar)); // menus keep the desktop's font
 
-    w.mnuFile = addMenu(bar, "mnuFile", "File");
-    w.mnuOpen = addItem(w.mnuFile, "mnuOpen", "Open", QKeySequence(Qt::CTRL | Qt::Key_O));
-    w.mnuSave = addItem(w.mnuFile, "mnuSave", "Save ", QKeySequence(Qt::CTRL | Qt::Key_S));
-    w.mnuSA = addItem(w.mnuFile, "mnuSA", "Save As...", QKeySequence(Qt::CTRL | Qt::Key_A));
+    // Every menu and item has an access key (Alt+F, then O), beside the
+    // shortcuts of the items.
+    w.mnuFile = addMenu(bar, "mnuFile", "&File");
+    w.mnuOpen = addItem(w.mnuFile, "mnuOpen", "&Open", QKeySequence(Qt::CTRL | Qt::Key_O));
+    w.mnuSave = addItem(w.mnuFile, "mnuSave", "&Save ", QKeySequence(Qt::CTRL | Qt::Key_S));
+    w.mnuSA = addItem(w.mnuFile, "mnuSA", "Save &As...", QKeySequence(Qt::CTRL | Qt::Key_A));
+    w.mnuRecent = w.mnuFile->addMenu(QStringLiteral("&Recent Files"));
+    w.mnuRecent->setObjectName("mnuRecent");
+    w.mnuRecent->menuAction()->setObjectName("mnuRecentFiles");
     w.mnuFile->addSeparator()->setObjectName("mnuDash");
-    w.mnuExit = addItem(w.mnuFile, "mnuExit", "Exit", QKeySequence(Qt::CTRL | Qt::Key_X));
+    w.mnuExit = addItem(w.mnuFile, "mnuExit", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_X));
 
-    w.mnuPager = addMenu(bar, "mnuPager", "Pager");
-    w.mnuRead = addItem(w.mnuPager, "mnuRead", "Read", QKeySequence(Qt::Key_F3));
-    w.mnuWrite = addItem(w.mnuPager, "mnuWrite", "Write", QKeySequence(Qt::Key_F4));
-    w.mnuVerify = addItem(w.mnuPager, "mnuVerify", "Verify", QKeySequence(Qt::Key_F9));
-    w.mnuCompare = addItem(w.mnuPager, "mnuCompare", "Compare");
+    w.mnuPager = addMenu(bar, "mnuPager", "&Pager");
+    w.mnuRead = addItem(w.mnuPager, "mnuRead", "&Read", QKeySequence(Qt::Key_F3));
+    w.mnuWrite = addItem(w.mnuPager, "mnuWrite", "&Write", QKeySequence(Qt::Key_F4));
+    w.mnuVerify = addItem(w.mnuPager, "mnuVerify", "&Verify", QKeySequence(Qt::Key_F9));
+    w.mnuCompare = addItem(w.mnuPager, "mnuCompare", "&Compare");
     w.mnuHistory = addItem(w.mnuPager, "mnuHistory", "&History...");
 
-    w.mnuHelp = addMenu(bar, "mnuHelp", "Help");
-    w.mnuAbout = addItem(w.mnuHelp, "mnuAbout", "About");
-    w.mnuAdv = addItem(w.mnuHelp, "mnuAdv", "Admin");
-    w.mnuCheckPorts = addItem(w.mnuHelp, "mnuCheckPorts", "Check Ports");
+    w.mnuHelp = addMenu(bar, "mnuHelp", "&Help");
+    w.mnuAbout = addItem(w.mnuHelp, "mnuAbout", "&About");
+    w.mnuAdv = addItem(w.mnuHelp, "mnuAdv", "Ad&min");
+    w.mnuCheckPorts = addItem(w.mnuHelp, "mnuCheckPorts", "Check &Ports");
 }
 
 } // namespace

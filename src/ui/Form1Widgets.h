@@ -96,6 +96,7 @@ struct Form1Widgets {
     QAction* mnuOpen = nullptr;
     QAction* mnuSave = nullptr;
     QAction* mnuSA = nullptr;
+    QMenu* mnuRecent = nullptr; // the last table files, filled as it opens
     QAction* mnuExit = nullptr;
     QMenu* mnuPager = nullptr;
     QAction* mnuRead = nullptr;

@@ -1,11 +1,13 @@
 #include "ui/Form2.h"
 
+#include "ui/DialogPlacement.h"
 #include "ui/WidgetFactory.h"
 
 #include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 
 #include <algorithm>
@@ -74,6 +76,14 @@ Form2::Form2(QWidget* parent) : QDialog(parent)
     PB1->setValue(0);
     placeInTwips(PB1, {588, 1692, 4080, 312});
     setFillColour(ProgressColour::Purple);
+
+    lblTally = new QLabel(this);
+    lblTally->setObjectName(QStringLiteral("lblTally"));
+    lblTally->setFont(courierFont(10, true));
+    lblTally->setAlignment(Qt::AlignCenter);
+    paintSolid(lblTally, QColor(64, 64, 64), Qt::white);
+    placeInTwips(lblTally, {588, 2100, 4080, 600});
+    lblTally->hide();
 
     cmdWrite = button(this, "cmdWrite", "Write", 1164);
     cmdExit = button(this, "cmdExit", "Exit", 3000);
@@ -156,14 +166,23 @@ void Form2::setFillColour(ProgressColour colour)
     PB1->setPalette(palette);
 }
 
+const char* const Form2::kPressWritten = "Pager Done !";
+const char* const Form2::kPressFailed = "Pager Failed !";
+
 void Form2::showSeriesControls(bool capcode1Label, bool capcode2Label)
 {
     lblAuto1->setVisible(capcode1Label);
     lblAuto2->setVisible(capcode2Label);
     cmdWrite->show();
     cmdExit->show();
+    lblTally->setText(QString::fromStdString(seriesTallyText(m_tally)));
+    lblTally->show();
     cmdWrite->setDefault(true);
     cmdWrite->setFocus();
+    // A series keeps the window up between pagers: out of the way of the
+    // capcode boxes the user checks.
+    if (!m_keepClear.isNull())
+        move(placeBeside(frameGeometry(), m_keepClear, screenArea(this)));
 }
 
 void Form2::setSeriesCaptions(const std::string& capcode1, const std::string& capcode2)
@@ -176,6 +195,23 @@ void Form2::setSeriesButtonsEnabled(bool enabled)
 {
     cmdWrite->setEnabled(enabled);
     cmdExit->setEnabled(enabled);
+    if (enabled)
+        cmdWrite->setFocus(); // Enter writes the next pager
+}
+
+void Form2::showSeriesOutcome(bool written, const std::string& nextCapcode1, const std::string& nextCapcode2)
+{
+    m_tally.record(written);
+    Label1->setText(QLatin1String(written ? kPressWritten : kPressFailed));
+    // The labels above keep the capcodes this press wrote; the next ones
+    // (as the boxes now show them) go under the tally.
+    QStringList next;
+    if (lblAuto1->isVisible())
+        next << QString::fromStdString(nextCapcode1);
+    if (lblAuto2->isVisible())
+        next << QString::fromStdString(nextCapcode2);
+    lblTally->setText(QString::fromStdString(seriesTallyText(m_tally))
+                      + (next.isEmpty() ? QString() : QStringLiteral("\nNext: ") + next.join(QStringLiteral(", "))));
 }
 
 } // namespace pager

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "operations/PagerCommands.h"
+#include "operations/WriteSeries.h"
 
 #include <QDialog>
+#include <QRect>
 
 #include <functional>
 
@@ -37,6 +39,15 @@ public:
     void showSeriesControls(bool capcode1Label, bool capcode2Label) override;
     void setSeriesCaptions(const std::string& capcode1, const std::string& capcode2) override;
     void setSeriesButtonsEnabled(bool enabled) override;
+    void showSeriesOutcome(bool written, const std::string& nextCapcode1, const std::string& nextCapcode2) override;
+
+    // Screen area a write series should leave uncovered (the capcode boxes):
+    // its window goes beside it, inside the screen.
+    void keepClearOf(const QRect& globalArea) { m_keepClear = globalArea; }
+
+    // "Pager Done !" and "Pager Failed !", the status after a press.
+    static const char* const kPressWritten;
+    static const char* const kPressFailed;
 
     // The position asked for last, which may lie past the maximum.
     int requestedPosition() const { return m_position; }
@@ -47,6 +58,7 @@ public:
     QProgressBar* PB1 = nullptr;
     QPushButton* cmdWrite = nullptr;
     QPushButton* cmdExit = nullptr;
+    QLabel* lblTally = nullptr; // written and failed in this series
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -63,6 +75,8 @@ private:
     bool m_activatedOnce = false;
     bool m_busy = false;
     int m_position = 0;
+    QRect m_keepClear;
+    SeriesTally m_tally;
 };
 
 } // namespace pager

@@ -65,12 +65,16 @@ void FrequencyEditor::onBandSelected()
         return;
     const BandPreset& preset = kBandPresets[static_cast<std::size_t>(index)];
 
+    // Only the band's own list is shown: the other one, at the same place
+    // under it, would still take Tab, keys and the wheel unseen.
     if (preset.spacingList == SpacingList::Channel137) {
+        m_c.w.Combo1->setVisible(false);
         m_c.w.cboChannel->raise();
         m_c.w.cboChannel->setVisible(true);
         const QSignalBlocker quiet(m_c.w.cboChannel);
         m_c.w.cboChannel->setCurrentIndex(0);
     } else if (preset.spacingList == SpacingList::Combo130) {
+        m_c.w.cboChannel->setVisible(false);
         m_c.w.Combo1->raise();
         m_c.w.Combo1->setVisible(true);
     } else {
@@ -152,8 +156,9 @@ void FrequencyEditor::read_freq()
     const SpacingList spacingList = spacingListOf(current);
     const bool listBand = spacingList != SpacingList::None;
     QComboBox* list = spacingList == SpacingList::Channel137 ? m_c.w.cboChannel : m_c.w.Combo1;
-    m_c.w.cboChannel->setVisible(listBand);
-    m_c.w.Combo1->setVisible(listBand);
+    // The band's own list only (see onBandSelected).
+    m_c.w.cboChannel->setVisible(spacingList == SpacingList::Channel137);
+    m_c.w.Combo1->setVisible(spacingList == SpacingList::Combo130);
     m_c.w.lblCHANNEL->setVisible(!listBand);
     if (listBand)
         list->raise();

@@ -23,7 +23,11 @@ public:
 
 
 private:
-    std::vector<QPointer<QWidget>> m_controls;
+    struct Recorded {
+        QPointer<QWidget> control;
+        int designHeight; // pixels at load: what a drop-down list keeps
+    };
+    std::vector<Recorded> m_controls;
     QSize m_base;
 };
 

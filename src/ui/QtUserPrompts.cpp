@@ -1,5 +1,7 @@
 #include "ui/QtUserPrompts.h"
 
+#include "ui/DetailsBox.h"
+
 #include <QMessageBox>
 
 namespace pager {
@@ -26,10 +28,11 @@ void QtUserPrompts::information(const std::string& text)
 
 void QtUserPrompts::informationWithDetails(const std::string& text, const std::string& details)
 {
-    QMessageBox box(QMessageBox::NoIcon, m_title, QString::fromStdString(text), QMessageBox::Ok, m_parent);
-    if (!details.empty())
-        box.setDetailedText(QString::fromStdString(details));
-    box.setDefaultButton(QMessageBox::Ok);
+    if (details.empty()) {
+        information(text);
+        return;
+    }
+    DetailsBox box(m_title, QString::fromStdString(text), QString::fromStdString(details), m_parent);
     box.exec();
 }
 

@@ -1,5 +1,7 @@
 #include "ui/frmAbout.h"
 
+#include "ui/Contrast.h"
+
 #include "ui/Captions.h"
 #include "ui/DialogPlacement.h"
 #include "ui/Form1Widgets.h"
@@ -49,8 +51,13 @@ frmAbout::frmAbout(LinkKind kind, QWidget* parent)
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About "));
     setAutoFillBackground(true);
+    // The system highlight colour, darkened where the white, cyan and
+    // frame-grey texts on it would be hard to read (at least 4.5:1 for each).
+    QColor highlight = QApplication::palette().color(QPalette::Highlight);
+    for (const QColor& text : {QColor(Qt::white), QColor(0, 255, 255), QApplication::palette().color(QPalette::Button)})
+        highlight = darkenedFor(highlight, text);
     QPalette background = palette();
-    background.setColor(QPalette::Window, QApplication::palette().color(QPalette::Highlight));
+    background.setColor(QPalette::Window, highlight);
     setPalette(background);
 
     WidgetFactory make(m_controls);

@@ -53,7 +53,7 @@ public:
     QSerialPortAdapter real;
     std::set<std::string> refused;
     PortOpenError refusal{PortOpenError::Kind::NoPermission, "dialout", GroupMembership::NotMember,
-                          "Permission denied"};
+                          "Permission denied", true};
 
 private:
     bool m_refusedLast = false;
@@ -158,6 +158,7 @@ struct AdviceCase {
     std::vector<std::string> ports;
     std::string group;
     GroupMembership membership;
+    bool groupMayReadWrite; // the device's group bits
     std::string expected;
 };
 
@@ -166,25 +167,74 @@ class NoPermissionAdviceTest : public ::testing::TestWithParam<AdviceCase> {};
 TEST_P(NoPermissionAdviceTest, SaysWhatToDo)
 {
     const AdviceCase& c = GetParam();
-    EXPECT_EQ(noPermissionAdvice(c.ports, c.group, c.membership), c.expected);
+    PortOpenError refusal{PortOpenError::Kind::NoPermission, c.group, c.membership, "Permission denied",
+                          c.groupMayReadWrite};
+    EXPECT_EQ(noPermissionAdvice(c.ports, refusal), c.expected);
+}
+
+// Names no group to join and explains the udev rule instead.
+const std::string kUdev =
+    " Ask the administrator to install the udev rule that comes with the program, which gives the board to the "
+    "group dialout with read and write: put 60-pager-programmer.rules (in /usr/share/pager-programmer/udev, or "
+    "packaging/ in the sources) with the board's USB ids into /etc/udev/rules.d/, run \"sudo udevadm control "
+    "--reload\" and \"sudo udevadm trigger\", and join dialout if you are not in it.";
+
+// The privileged group is not even named.
+std::string tooMuch(const std::string&)
+{
+    return "No permission to open /dev/ttyUSB0: the group it belongs to gives far more than this device, so it "
+           "is not one to join." + kUdev;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NoPermissionAdviceTest,
     ::testing::Values(
-        AdviceCase{"NotInTheGroup", {"/dev/ttyUSB0", "/dev/ttyACM0"}, "dialout", GroupMembership::NotMember,
+        AdviceCase{"NotInTheGroup", {"/dev/ttyUSB0", "/dev/ttyACM0"}, "dialout", GroupMembership::NotMember, true,
                    "No permission to open /dev/ttyUSB0 and /dev/ttyACM0: it belongs to the group dialout. Join "
                    "it with \"sudo usermod -aG dialout $USER\", then log out and in again (a new group counts "
                    "only from a new login)."},
-        AdviceCase{"AddedAfterThisLogin", {"/dev/ttyUSB0"}, "dialout", GroupMembership::NeedsNewLogin,
+        AdviceCase{"AnotherDeviceGroup", {"/dev/ttyUSB0"}, "uucp", GroupMembership::Unknown, true,
+                   "No permission to open /dev/ttyUSB0: it belongs to the group uucp. Join it with \"sudo usermod "
+                   "-aG uucp $USER\", then log out and in again (a new group counts only from a new login)."},
+        AdviceCase{"AddedAfterThisLogin", {"/dev/ttyUSB0"}, "dialout", GroupMembership::NeedsNewLogin, true,
                    "No permission to open /dev/ttyUSB0: you were added to its group dialout after this login "
                    "began; log out and in again (a new group counts only from a new login)."},
-        AdviceCase{"InTheGroupAlready", {"/dev/ttyUSB0"}, "dialout", GroupMembership::Member,
+        AdviceCase{"InTheGroupAlready", {"/dev/ttyUSB0"}, "dialout", GroupMembership::Member, false,
                    "No permission to open /dev/ttyUSB0, although you are in its group dialout: the device does "
-                   "not let its group read and write it."},
-        AdviceCase{"GroupUnknown", {"/dev/ttyUSB0"}, "", GroupMembership::Unknown,
-                   "No permission to open /dev/ttyUSB0: ask for read and write access to it."}),
+                   "not let its group read and write it." + kUdev},
+        // root:dialout 0600: the group may not use it, so joining would not help.
+        AdviceCase{"GroupBitsGiveNoReadWrite", {"/dev/ttyUSB0"}, "dialout", GroupMembership::NotMember, false,
+                   "No permission to open /dev/ttyUSB0: its group dialout may not read and write it either, so "
+                   "joining the group would not help." + kUdev},
+        AdviceCase{"AddedButGroupBitsGiveNothing", {"/dev/ttyUSB0"}, "dialout", GroupMembership::NeedsNewLogin,
+                   false,
+                   "No permission to open /dev/ttyUSB0: its group dialout may not read and write it either, so "
+                   "joining the group would not help." + kUdev},
+        // A device only root may open: never "join root".
+        AdviceCase{"Root", {"/dev/ttyUSB0"}, "root", GroupMembership::NotMember, false, tooMuch("root")},
+        AdviceCase{"RootEvenWithGroupBits", {"/dev/ttyUSB0"}, "root", GroupMembership::NotMember, true,
+                   tooMuch("root")},
+        AdviceCase{"Sudo", {"/dev/ttyUSB0"}, "sudo", GroupMembership::NotMember, true, tooMuch("sudo")},
+        AdviceCase{"Adm", {"/dev/ttyUSB0"}, "adm", GroupMembership::NotMember, true, tooMuch("adm")},
+        AdviceCase{"Disk", {"/dev/ttyUSB0"}, "disk", GroupMembership::NotMember, true, tooMuch("disk")},
+        AdviceCase{"Shadow", {"/dev/ttyUSB0"}, "shadow", GroupMembership::NeedsNewLogin, true, tooMuch("shadow")},
+        AdviceCase{"Wheel", {"/dev/ttyUSB0"}, "wheel", GroupMembership::Unknown, true, tooMuch("wheel")},
+        AdviceCase{"Tty", {"/dev/ttyUSB0"}, "tty", GroupMembership::NotMember, true, tooMuch("tty")},
+        // A group the system has no name for is given by its number.
+        AdviceCase{"GroupWithoutAName", {"/dev/ttyUSB0"}, "54321", GroupMembership::NotMember, true,
+                   tooMuch("54321")},
+        AdviceCase{"GroupUnknown", {"/dev/ttyUSB0"}, "", GroupMembership::Unknown, false,
+                   "No permission to open /dev/ttyUSB0." + kUdev}),
     [](const ::testing::TestParamInfo<AdviceCase>& test) { return std::string(test.param.name); });
+
+TEST(PortCheckAdvice, NoPrivilegedGroupIsEverRecommended)
+{
+    for (const char* group : {"root", "sudo", "admin", "wheel", "adm", "disk", "shadow", "kmem", "tty", "docker",
+                              "lxd", "0", "", "1000"})
+        EXPECT_FALSE(groupGrantsOnlyDevices(group)) << group;
+    for (const char* group : {"dialout", "uucp", "plugdev", "pager"})
+        EXPECT_TRUE(groupGrantsOnlyDevices(group)) << group;
+}
 
 TEST(PortCheckFormat, ShowsDescriptionAndUsbIdentifiersAndWhereTheListCameFrom)
 {
@@ -238,6 +288,20 @@ TEST_F(DeviceAccessTest, AGroupWithoutANameIsGivenByItsNumber)
     ASSERT_EQ(::chown(path.c_str(), static_cast<uid_t>(-1), 54321), 0);
     EXPECT_EQ(deviceGroupName(path), "54321");
     EXPECT_EQ(deviceGroupMembership(path), GroupMembership::NotMember);
+}
+
+TEST_F(DeviceAccessTest, TheGroupBitsSayWhetherJoiningTheGroupWouldHelp)
+{
+    const std::string path = file("bits");
+    const struct {
+        mode_t mode;
+        bool groupMayReadWrite;
+    } cases[] = {{0660, true}, {0600, false}, {0640, false}, {0620, false}, {0060, true}, {0666, true}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        EXPECT_EQ(groupMayReadAndWrite(path), c.groupMayReadWrite) << std::oct << c.mode;
+    }
+    EXPECT_FALSE(groupMayReadAndWrite(dir.filePath("gone").toStdString()));
 }
 
 TEST_F(DeviceAccessTest, TheProcessHoldingAFileIsFoundAndAGoneFileHasNone)
@@ -295,9 +359,7 @@ TEST_F(StartupSearchTest, APortRefusedForPermissionAddsALineWithTheFix)
 
     EXPECT_EQ(user.texts(), std::vector<std::string>{
                                 "The Programmed Board is not responding!\nNo permission to open "
-                                + bench.path("refused")
-                                + ": it belongs to the group dialout. Join it with \"sudo usermod -aG dialout "
-                                  "$USER\", then log out and in again (a new group counts only from a new login)."});
+                                + bench.path("refused") + ": Help > Check Ports says how to get it."});
 }
 
 TEST_F(StartupSearchTest, WithoutARefusedPortTheWarningIsTheUsualOneAndALaterSearchIsSilent)

@@ -28,7 +28,7 @@ TEST_F(CheckPortsTest, TheHelpMenuOffersItAfterAdmin)
     const QList<QAction*> items = w().mnuHelp->actions();
     ASSERT_GE(items.size(), 3);
     EXPECT_EQ(items.at(items.indexOf(w().mnuAdv) + 1), w().mnuCheckPorts);
-    EXPECT_EQ(w().mnuCheckPorts->text(), "Check Ports");
+    EXPECT_EQ(w().mnuCheckPorts->text(), "Check &Ports");
 }
 
 TEST_F(CheckPortsTest, ShowsEachPortWithTheMonitorStoppedAndRestartsItAfterwards)
@@ -58,6 +58,7 @@ TEST_F(CheckPortsTest, ShowsEachPortWithTheMonitorStoppedAndRestartsItAfterwards
         monitorRanDuringCheck = window().timer1().isActive();
         shown = dialog->text()->toPlainText();
         EXPECT_TRUE(dialog->text()->isReadOnly());
+        EXPECT_EQ(dialog->text()->lineWrapMode(), QPlainTextEdit::WidgetWidth) << "long advice wraps";
         QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
     };
     QTimer::singleShot(0, readDialog);

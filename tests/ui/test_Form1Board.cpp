@@ -98,7 +98,7 @@ TEST_F(Form1BoardTest, PullingTheBoardOutAndBackIsSeenByTheMonitor)
     m_board->unplug();
     tick();
     EXPECT_EQ(statusLine()->text(), kDisconnected);
-    EXPECT_EQ(statusColour(), QColor(255, 0, 0));
+    EXPECT_EQ(statusColour(), QColor(192, 0, 0)); // red, darkened to read on white
     EXPECT_FALSE(pagerMenuEnabled());
     EXPECT_FALSE(window().widgets().mnuRead->isEnabled()) << "its shortcut must not run either";
 

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <algorithm>
 
@@ -92,6 +94,37 @@ TEST_F(Form1Scaling, CaptionsAndContentsFitTheirControls)
             EXPECT_LE(list->sizeHint().width(), list->width());
         } else if (auto* box = qobject_cast<QLineEdit*>(c)) {
             EXPECT_LE(metrics.horizontalAdvance(QString(box->maxLength(), QChar('W'))) + 8, box->width());
+        }
+    }
+}
+
+// Lists and check marks grow with the fonts: no list is much lower than the
+// text boxes of its page, no list cuts its text, and each check mark is at
+// least as tall as its caption's capitals.
+TEST_F(Form1Scaling, ListsAndMarksGrowWithTheirFonts)
+{
+    for (int page = 0; page < 3; ++page) {
+        showPage(w(), page);
+        QWidget* pages[3] = {w().picSet1, w().picSet2, w().picSet3};
+        int boxHeight = 0;
+        for (QLineEdit* box : pages[page]->findChildren<QLineEdit*>())
+            if (box->isVisible() && !qobject_cast<QComboBox*>(box->parentWidget()))
+                boxHeight = std::max(boxHeight, box->height());
+        for (QComboBox* list : pages[page]->findChildren<QComboBox*>()) {
+            if (!list->isVisible())
+                continue;
+            SCOPED_TRACE(str(list->objectName()));
+            EXPECT_GE(list->height(), 0.8 * boxHeight);
+            EXPECT_GE(list->height(), QFontMetrics(list->font()).height());
+        }
+        for (QCheckBox* mark : pages[page]->findChildren<QCheckBox*>()) {
+            if (!mark->isVisible())
+                continue;
+            SCOPED_TRACE(str(mark->objectName()));
+            QStyleOptionButton option;
+            option.initFrom(mark);
+            const QRect indicator = mark->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, mark);
+            EXPECT_GE(indicator.height(), QFontMetrics(mark->font()).capHeight());
         }
     }
 }

@@ -136,17 +136,19 @@ void PrintTo(const ResizeCase& c, std::ostream* os) { *os << "design size times 
 
 class Form1ResizeTest : public Form1Fixture, public ::testing::WithParamInterface<ResizeCase> {};
 
-TEST_P(Form1ResizeTest, PlacesScaleWithTheWindowAndListsKeepTheirHeight)
+TEST_P(Form1ResizeTest, PlacesScaleWithTheWindowAndListsGrowOnlyOnATallerWindow)
 {
     const auto [fx, fy] = GetParam();
     QLabel* freqFrameLabel = w().lblMsg;
     QComboBox* list = w().cboDefault;
     const QRect design = freqFrameLabel->property("designTwips").toRect();
     const double designFont = 8.25;
-    const int listHeight = list->height();
-
     const QSize base(kDesignClientWidthTwips / kTwipsPerPixel, kDesignClientHeightTwips / kTwipsPerPixel);
     window().showNormal();
+    // The list's height at the design size.
+    window().resize(window().size() - w().picTabBack->size() + base);
+    QApplication::processEvents();
+    const int listHeight = list->height();
     for (int round = 0; round < 3; ++round) { // repeated resizes must not drift
         window().resize(window().size() + QSize(37, 11));
         QApplication::processEvents();
@@ -161,7 +163,8 @@ TEST_P(Form1ResizeTest, PlacesScaleWithTheWindowAndListsKeepTheirHeight)
     EXPECT_NEAR(freqFrameLabel->width(), design.width() * rx / kTwipsPerPixel, 1.0);
     EXPECT_NEAR(freqFrameLabel->height(), design.height() * ry / kTwipsPerPixel, 1.0);
     EXPECT_NEAR(freqFrameLabel->font().pointSizeF(), designFont * std::min(rx, ry), 0.05);
-    EXPECT_EQ(list->height(), listHeight);
+    // Lists keep their height, but grow with the text boxes on a taller window.
+    EXPECT_EQ(list->height(), std::max(listHeight, int(std::lround(listHeight * ry))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Form1ResizeTest,

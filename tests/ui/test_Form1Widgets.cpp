@@ -553,23 +553,25 @@ TEST_F(Form1WidgetsTest, MenusHoldTheirItemsInOrderWithShortcuts)
         const char* caption;
         std::vector<Item> items;
     };
+    // The captions with their access keys ("&File": Alt+F).
     const std::vector<Menu> menus{
-        {w.mnuFile, "File",
-         {{"mnuOpen", "Open", QKeySequence("Ctrl+O")},
-          {"mnuSave", "Save ", QKeySequence("Ctrl+S")},
-          {"mnuSA", "Save As...", QKeySequence("Ctrl+A")},
+        {w.mnuFile, "&File",
+         {{"mnuOpen", "&Open", QKeySequence("Ctrl+O")},
+          {"mnuSave", "&Save ", QKeySequence("Ctrl+S")},
+          {"mnuSA", "Save &As...", QKeySequence("Ctrl+A")},
+          {"mnuRecentFiles", "&Recent Files", QKeySequence()},
           {"mnuDash", "", QKeySequence()},
-          {"mnuExit", "Exit", QKeySequence("Ctrl+X")}}},
-        {w.mnuPager, "Pager",
-         {{"mnuRead", "Read", QKeySequence("F3")},
-          {"mnuWrite", "Write", QKeySequence("F4")},
-          {"mnuVerify", "Verify", QKeySequence("F9")},
-          {"mnuCompare", "Compare", QKeySequence()},
+          {"mnuExit", "E&xit", QKeySequence("Ctrl+X")}}},
+        {w.mnuPager, "&Pager",
+         {{"mnuRead", "&Read", QKeySequence("F3")},
+          {"mnuWrite", "&Write", QKeySequence("F4")},
+          {"mnuVerify", "&Verify", QKeySequence("F9")},
+          {"mnuCompare", "&Compare", QKeySequence()},
           {"mnuHistory", "&History...", QKeySequence()}}},
-        {w.mnuHelp, "Help",
-         {{"mnuAbout", "About", QKeySequence()},
-          {"mnuAdv", "Admin", QKeySequence()},
-          {"mnuCheckPorts", "Check Ports", QKeySequence()}}},
+        {w.mnuHelp, "&Help",
+         {{"mnuAbout", "&About", QKeySequence()},
+          {"mnuAdv", "Ad&min", QKeySequence()},
+          {"mnuCheckPorts", "Check &Ports", QKeySequence()}}},
     };
     const QList<QAction*> bar = window.menuBar()->actions();
     ASSERT_EQ(bar.size(), 3);

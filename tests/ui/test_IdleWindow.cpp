@@ -39,7 +39,8 @@ public:
 protected:
     bool eventFilter(QObject* /*watched*/, QEvent* event) override
     {
-        if (event->type() == QEvent::StyleChange)
+        // The status colour may come as a style sheet or in the palette.
+        if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange)
             ++styleChanges;
         else if (event->type() == QEvent::Paint)
             ++paints;
@@ -99,7 +100,9 @@ TEST_P(IdleStatusLine, TicksThatChangeNothingNeitherRestyleNorRepaintIt)
 
     tick();
     ASSERT_EQ(statusLine()->text(), GetParam().shown);
-    EXPECT_GT(counter.styleChanges, 0) << "the first tick shows the state";
+    EXPECT_EQ(statusLine()->palette().color(QPalette::WindowText),
+              GetParam().boardPlugged ? QColor(0, 0, 0) : QColor(192, 0, 0))
+        << "the first tick shows the state";
     EXPECT_GT(counter.paints, 0) << "the first tick shows the state";
 
     counter.reset();

@@ -124,7 +124,7 @@ TEST_P(FailedCommand, IsReportedAndTheNextCommandWorks)
     }
     if (c.boardLost) {
         EXPECT_EQ(statusText(), kDisconnected);
-        EXPECT_EQ(statusColour(), QColor(255, 0, 0));
+        EXPECT_EQ(statusColour(), QColor(192, 0, 0)); // red, darkened to read on white
         EXPECT_FALSE(pagerMenuEnabled());
         user.clear();
         press(Qt::Key_F3);

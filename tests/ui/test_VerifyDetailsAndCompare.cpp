@@ -7,6 +7,7 @@
 
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QScrollBar>
 #include <QTimer>
 
 using namespace pager;
@@ -121,4 +122,34 @@ TEST(SideBySideHexTest, MarksOnlyTheBytesThatDiffer)
     const QString html = sideBySideHex(image, pager);
     EXPECT_EQ(html.count("c00000"), 2) << "the byte is marked on both sides";
     EXPECT_TRUE(html.contains(">AB<"));
+}
+
+TEST(SideBySideHexTest, ShowsEachRowsBytesAsTextBesideThem)
+{
+    EepromImage image;
+    const std::string model = "TQM07<&>";
+    for (std::size_t i = 0; i < model.size(); ++i)
+        image.setCell(96 + static_cast<int>(i), static_cast<unsigned char>(model[i]));
+    image.setCell(104, 0x00);
+    image.setCell(105, 0xFF);
+    const QString html = sideBySideHex(image, image);
+    EXPECT_EQ(html.count("TQM07&lt;&amp;&gt;.."), 2) << html.toStdString();
+}
+
+TEST_F(CommandFixture, TheCompareWindowFitsItsByteView)
+{
+    startWithBoard();
+    bool fits = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<CompareDialog*>(QApplication::activeModalWidget())) {
+            QApplication::processEvents();
+            fits = !dialog->hexView->horizontalScrollBar()->isVisible();
+            dialog->reject();
+        }
+    });
+    poll.start(10);
+    w().mnuCompare->trigger();
+    poll.stop();
+    EXPECT_TRUE(fits) << "no byte column is cut";
 }

@@ -50,7 +50,7 @@ std::string stateText(const PortFinding& finding)
     case PortState::NoBoard:
         return "Opens, but no programming board answers.";
     case PortState::NoPermission:
-        return noPermissionAdvice({finding.path}, finding.openError.group, finding.openError.membership);
+        return noPermissionAdvice({finding.path}, finding.openError);
     case PortState::Busy:
         return holdersText(finding);
     case PortState::Vanished:
@@ -157,25 +157,59 @@ std::string formatPortCheck(const PortCheckReport& report)
     return text;
 }
 
-std::string noPermissionAdvice(const std::vector<std::string>& ports, const std::string& group,
-                               GroupMembership membership)
+bool groupGrantsOnlyDevices(const std::string& group)
+{
+    // Groups that are root in all but name, read the logs or other users'
+    // secrets, or write to raw disks, memory or every terminal.
+    static const char* const kPrivileged[] = {"root",  "sudo",  "admin",  "wheel", "adm",    "disk",
+                                              "shadow", "kmem", "tty",    "docker", "lxd",   "libvirt",
+                                              "staff",  "systemd-journal"};
+    if (group.empty())
+        return false;
+    // A group known only by its number: nobody can say what else it grants.
+    if (group.find_first_not_of("0123456789") == std::string::npos)
+        return false;
+    for (const char* privileged : kPrivileged)
+        if (group == privileged)
+            return false;
+    return true;
+}
+
+namespace {
+
+const char* const kUdevRule =
+    "Ask the administrator to install the udev rule that comes with the program, which gives the board to the "
+    "group dialout with read and write: put 60-pager-programmer.rules (in /usr/share/pager-programmer/udev, or "
+    "packaging/ in the sources) with the board's USB ids into /etc/udev/rules.d/, run \"sudo udevadm control "
+    "--reload\" and \"sudo udevadm trigger\", and join dialout if you are not in it.";
+
+} // namespace
+
+std::string noPermissionAdvice(const std::vector<std::string>& ports, const PortOpenError& refusal)
 {
     const std::string what = "No permission to open " + joined(ports);
+    const std::string& group = refusal.group;
     if (group.empty())
-        return what + ": ask for read and write access to it.";
-    switch (membership) {
-    case GroupMembership::Member:
+        return what + ". " + kUdevRule;
+    if (refusal.membership == GroupMembership::Member)
         return what + ", although you are in its group " + group
-               + ": the device does not let its group read and write it.";
-    case GroupMembership::NeedsNewLogin:
+               + ": the device does not let its group read and write it. " + kUdevRule;
+    if (!groupGrantsOnlyDevices(group))
+        return what + ": the group it belongs to gives far more than this device, so it is not one to join. "
+               + kUdevRule;
+    if (!refusal.groupMayReadWrite)
+        return what + ": its group " + group
+               + " may not read and write it either, so joining the group would not help. " + kUdevRule;
+    if (refusal.membership == GroupMembership::NeedsNewLogin)
         return what + ": you were added to its group " + group
                + " after this login began; log out and in again (a new group counts only from a new login).";
-    case GroupMembership::NotMember:
-    case GroupMembership::Unknown:
-        break;
-    }
     return what + ": it belongs to the group " + group + ". Join it with \"sudo usermod -aG " + group
            + " $USER\", then log out and in again (a new group counts only from a new login).";
+}
+
+std::string noPermissionPointer(const std::vector<std::string>& ports, const std::string& portCheckPlace)
+{
+    return "No permission to open " + joined(ports) + ": " + portCheckPlace + " says how to get it.";
 }
 
 } // namespace pager

@@ -83,9 +83,19 @@ PortCheckReport checkPorts(const std::vector<std::string>& paths, BoardExchanges
 // vendor/product, then what was found and, for a refused port, what to do.
 std::string formatPortCheck(const PortCheckReport& report);
 
-// One line on ports the user may not open, with the fix: for the start-up
-// warning and the port check. `group` may be "" when unknown.
-std::string noPermissionAdvice(const std::vector<std::string>& ports, const std::string& group,
-                               GroupMembership membership);
+// What to do about ports the user may not open, for the port check: join
+// the device's group only when its bits give the group read and write and the
+// group is one that grants no more than devices like this one; otherwise have
+// the udev rule that comes with the program installed.
+std::string noPermissionAdvice(const std::vector<std::string>& ports, const PortOpenError& refusal);
+
+// True for a group that may be recommended to a user for a serial device: one
+// with a name that is not one of the groups that give root's powers or read
+// other users' data (root, sudo, adm, disk, shadow, wheel and the like).
+bool groupGrantsOnlyDevices(const std::string& group);
+
+// The one line the start-up warning adds for ports refused for permission:
+// where the advice is (`portCheckPlace`, "Help > Check Ports" in the window).
+std::string noPermissionPointer(const std::vector<std::string>& ports, const std::string& portCheckPlace);
 
 } // namespace pager

@@ -29,6 +29,7 @@ struct PortOpenError {
     std::string group;  // NoPermission: the group that owns the device, when known
     GroupMembership membership = GroupMembership::Unknown; // NoPermission: the user in that group?
     std::string reason; // the system's words
+    bool groupMayReadWrite = false; // NoPermission: the device's group bits give read and write
 };
 
 // The serial port the programming board sits on, as the link needs it. One

@@ -43,18 +43,14 @@ SearchResult UsbBoardDriver::findBoard()
 
     // Ports the user may not open, so that the start-up warning can say why.
     std::vector<std::string> refused;
-    PortOpenError refusal;
     for (const std::string& entry : entries) {
         const auto boardPort = BoardPortOf(entry);
         if (!boardPort)
             continue;
         m_link.boardPort = *boardPort;
         const PortProbe probe = probeBoardPort(m_exchanges, *boardPort);
-        if (!probe.opened && probe.openError.kind == PortOpenError::Kind::NoPermission) {
-            if (refused.empty() || refusal.group.empty())
-                refusal = probe.openError;
+        if (!probe.opened && probe.openError.kind == PortOpenError::Kind::NoPermission)
             refused.push_back(*boardPort);
-        }
         if (probe.answered) {
             m_link.lastPortCount = static_cast<int>(entries.size());
             return {true, {}};
@@ -63,7 +59,7 @@ SearchResult UsbBoardDriver::findBoard()
 
     SearchResult result;
     if (!refused.empty())
-        result.advice = noPermissionAdvice(refused, refusal.group, refusal.membership);
+        result.advice = noPermissionPointer(refused, m_portCheckPlace);
     m_link.boardPort.clear();
     return result;
 }

@@ -32,8 +32,11 @@ public:
 
     // UsbFindBoard: probes the listed ports in order; the first that answers
     // becomes the board's port. When no port answered, the advice names the
-    // ports the user may not open and how to be allowed.
+    // ports the user may not open and points at the port check.
     SearchResult findBoard() override;
+
+    // Where the user finds the port check: "Help > Check Ports" in the window.
+    void setPortCheckPlace(std::string place) { m_portCheckPlace = std::move(place); }
 
     // UsbReadBlocks: block by block; a run that starts at address 0 moves the
     // progress bar to the address after each block (Check reads never start there).
@@ -57,6 +60,7 @@ private:
     BoardExchanges& m_exchanges;
     EventPump& m_pump;
     BoardStatusView& m_view;
+    std::string m_portCheckPlace = "Help > Check Ports";
 };
 
 } // namespace pager
