@@ -180,10 +180,13 @@ TEST_F(WindowFeedback, ARecentFileOpensAndAMissingOneIsDroppedWithANote)
               gone.toStdString() + " no longer exists: removed from the recent files.");
     const QList<QAction*> items = w().mnuRecent->actions();
     ASSERT_EQ(items.size(), 1);
+    // The edit since the save is not kept: the open asks first, as File > Open does.
+    user.answerNext(Answer::No);
     items[0]->trigger();
     EXPECT_EQ(capcodeValue(image(), 0), 777u);
     EXPECT_EQ(state().currentTablePath, kept.toStdString());
-    EXPECT_TRUE(user.shown().empty());
+    ASSERT_EQ(user.shown().size(), 1u);
+    EXPECT_EQ(user.shown()[0].kind, ScriptedUser::Shown::YesNoCancel);
 }
 
 TEST_F(WindowFeedback, ADroppedTableFileOpensAsFileOpenDoes)
@@ -205,6 +208,7 @@ TEST_F(WindowFeedback, ADroppedTableFileOpensAsFileOpenDoes)
     QApplication::sendEvent(&window(), &enter);
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    user.answerNext(Answer::No); // the edit since the save is let go
     QApplication::sendEvent(&window(), &drop);
     QTest::qWait(20);
     EXPECT_EQ(capcodeValue(image(), 0), 4321u);
