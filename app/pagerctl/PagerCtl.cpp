@@ -87,7 +87,7 @@ private:
         return code == kSuccess ? kLinkFailure : code;
     }
 
-    ImageSettings settingsOf(const AppState& state) const { return {state.image, state.band, state.pllMultiplier}; }
+    ImageSettings settingsOf(const ImageDocument& document) const { return {document.image, document.band, document.pllMultiplier}; }
 
     // The table file named on the command line, or its message and nothing.
     std::optional<ImageSettings> open(const std::string& path)
@@ -320,10 +320,7 @@ private:
         if (!settings)
             return kBadInput;
 
-        AppState state(LinkKind::Usb);
-        state.image = settings->image;
-        state.band = settings->band;
-        state.pllMultiplier = settings->pllMultiplier;
+        ImageDocument state{settings->image, settings->band, settings->pllMultiplier};
         followImageSpacing(state); // as when the file is opened in the window
         const ImageSettings before = settingsOf(state);
         for (const Assignment& assignment : assignments) {

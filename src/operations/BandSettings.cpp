@@ -11,7 +11,7 @@ constexpr int kFrequencyModificationAddress = 32;
 constexpr int kFrequencyModificationBit = 6;
 constexpr int kAutoEntry = 2; // "Auto" in the band-5 list
 
-void setFrequencyModification(AppState& state, bool on, SpacingDisplay& display)
+void setFrequencyModification(ImageDocument& state, bool on, SpacingDisplay& display)
 {
     state.image.SetField(kFrequencyModificationAddress, kFrequencyModificationBit, on ? 1 : 0, 1);
     display.frequencyModificationShown = on;
@@ -19,7 +19,7 @@ void setFrequencyModification(AppState& state, bool on, SpacingDisplay& display)
 
 } // namespace
 
-EditResult applyBandPreset(AppState& state, int band, int combo130Entry, SpacingDisplay& display)
+EditResult applyBandPreset(ImageDocument& state, int band, int combo130Entry, SpacingDisplay& display)
 {
     if (band < 0 || band >= kBandCount)
         return EditResult::unchanged();
@@ -46,7 +46,7 @@ EditResult applyBandPreset(AppState& state, int band, int combo130Entry, Spacing
     return commitFrequencyText(state, preset.defaultFrequency, spacingEntry);
 }
 
-bool selectChannel137Spacing(AppState& state, int entry, std::string_view boxText, SpacingDisplay& display)
+bool selectChannel137Spacing(ImageDocument& state, int entry, std::string_view boxText, SpacingDisplay& display)
 {
     const auto spacing = channel137Spacing(entry);
     if (!spacing)
@@ -58,7 +58,7 @@ bool selectChannel137Spacing(AppState& state, int entry, std::string_view boxTex
     return true;
 }
 
-bool selectCombo130Spacing(AppState& state, int entry, SpacingDisplay& display)
+bool selectCombo130Spacing(ImageDocument& state, int entry, SpacingDisplay& display)
 {
     if (entry < 0)
         return false;
@@ -67,10 +67,15 @@ bool selectCombo130Spacing(AppState& state, int entry, SpacingDisplay& display)
     return true;
 }
 
+EditResult commitFrequencyText(ImageDocument& document, std::string_view text, int spacingEntry)
+{
+    return storeFrequencyText(document.image, document.band, text, document.channelSpacingKHz,
+                              document.pllMultiplier, spacingEntry);
+}
+
 EditResult commitFrequencyText(AppState& state, std::string_view text, int spacingEntry)
 {
-    EditResult result = storeFrequencyText(state.image, state.band, text, state.channelSpacingKHz,
-                                           state.pllMultiplier, spacingEntry);
+    EditResult result = commitFrequencyText(static_cast<ImageDocument&>(state), text, spacingEntry);
     if (result.isRefused())
         state.frequencyErrorPending = true;
     else if (!result.isStored())
@@ -78,13 +83,13 @@ EditResult commitFrequencyText(AppState& state, std::string_view text, int spaci
     return result;
 }
 
-void followImageSpacing(AppState& state)
+void followImageSpacing(ImageDocument& state)
 {
     state.channelSpacingKHz =
         decodePll(state.image, state.band, state.pllMultiplier, state.channelSpacingKHz).spacingKHz;
 }
 
-RecognisedBand RecogniseBand(AppState& state)
+RecognisedBand RecogniseBand(ImageDocument& state)
 {
     const EepromImage& image = state.image;
     RecognisedBand recognised;

@@ -2,6 +2,7 @@
 
 #include "codecs/EditResult.h"
 #include "core/AppState.h"
+#include "core/ImageDocument.h"
 
 #include <optional>
 #include <string_view>
@@ -21,29 +22,31 @@ struct SpacingDisplay {
 // spacing comes from `combo130Entry`, the entry the band-5 list holds. Every
 // other cell of the image keeps its value. Returns the frequency edit's
 // result (a preset is always stored).
-EditResult applyBandPreset(AppState& state, int band, int combo130Entry, SpacingDisplay& display);
+EditResult applyBandPreset(ImageDocument& state, int band, int combo130Entry, SpacingDisplay& display);
 
 // Choosing an entry of the band-4 spacing list: sets the spacing, re-encodes
 // the frequency `boxText` holds on the new grid without a check (a box that
 // holds no frequency leaves the words), and sets bit 6 of address 32. False
 // (nothing changed) for no entry.
-bool selectChannel137Spacing(AppState& state, int entry, std::string_view boxText, SpacingDisplay& display);
+bool selectChannel137Spacing(ImageDocument& state, int entry, std::string_view boxText, SpacingDisplay& display);
 
 // Choosing an entry of the band-5 spacing list, before the frequency in the
 // box is checked again: bit 6 of address 32 on for "5KHz" and "6.25KHz", off
 // for "Auto"; the multiplier becomes 1. False (nothing changed) for no entry.
-bool selectCombo130Spacing(AppState& state, int entry, SpacingDisplay& display);
+bool selectCombo130Spacing(ImageDocument& state, int entry, SpacingDisplay& display);
 
 // Leaving the frequency box with `text`: checks it against the band and the
 // spacing (`spacingEntry` is the selected entry of the band's spacing list, or
-// -1), updates the spacing and stores an accepted frequency. A refusal sets
-// frequencyErrorPending; an empty box clears it.
+// -1), updates the spacing and stores an accepted frequency.
+EditResult commitFrequencyText(ImageDocument& document, std::string_view text, int spacingEntry);
+// The same from the frequency box of the window: a refusal also sets
+// frequencyErrorPending (the next command is dropped); an empty box clears it.
 EditResult commitFrequencyText(AppState& state, std::string_view text, int spacingEntry);
 
 // The spacing the frequency words of the image give (in the current band and
 // multiplier) becomes the current spacing, as each time the frequency box is
 // shown again; words whose reference gives no spacing keep the current one.
-void followImageSpacing(AppState& state);
+void followImageSpacing(ImageDocument& state);
 
 // The band of an image just read or opened: byte 55 = 0 or byte 59 = 23 is the
 // 130-180 MHz band with multiplier 1; otherwise byte 48 picks the band and
@@ -54,6 +57,6 @@ struct RecognisedBand {
     std::optional<int> band;
     bool showFrequencyModification = false;
 };
-RecognisedBand RecogniseBand(AppState& state);
+RecognisedBand RecogniseBand(ImageDocument& state);
 
 } // namespace pager

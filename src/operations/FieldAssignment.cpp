@@ -81,7 +81,7 @@ std::optional<Assignment> parseAssignment(std::string_view text)
     return Assignment{std::string(text.substr(0, equals)), std::string(text.substr(equals + 1))};
 }
 
-AssignmentResult assignField(AppState& state, const Assignment& assignment, UserPrompts& user)
+AssignmentResult assignField(ImageDocument& state, const Assignment& assignment, UserPrompts& user)
 {
     const Setting* setting = findSetting(assignment.key);
     if (!setting)
@@ -99,7 +99,6 @@ AssignmentResult assignField(AppState& state, const Assignment& assignment, User
     // The editors show the image before each value: the spacing follows its words.
     followImageSpacing(state);
     const SettingResult result = setting->store(state, assignment.value, user);
-    state.frequencyErrorPending = false;
     if (!result.accepted) {
         state.image = image;
         state.band = band;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/AppState.h"
+#include "core/ImageDocument.h"
 #include "core/UserPrompts.h"
 
 #include <optional>
@@ -39,6 +39,6 @@ struct AssignmentResult {
 // asks the window's question through `user`; Cancel refuses it.
 // The value the setting already shows changes nothing (band=<its band> keeps
 // the frequency). A refused value changes nothing.
-AssignmentResult assignField(AppState& state, const Assignment& assignment, UserPrompts& user);
+AssignmentResult assignField(ImageDocument& state, const Assignment& assignment, UserPrompts& user);
 
 } // namespace pager

@@ -48,7 +48,7 @@ Setting bandSetting()
     };
     s.readOnly = never();
     s.entries = [](const ImageSettings&) { return bandTexts(); };
-    s.store = [](AppState& state, std::string_view value, UserPrompts&) {
+    s.store = [](ImageDocument& state, std::string_view value, UserPrompts&) {
         const std::vector<std::string> entries = bandTexts();
         const int band = entryIndexOf(entries, value);
         if (band < 0)
@@ -76,7 +76,7 @@ Setting multiplierSetting()
     s.bits = fixedBits({});
     s.show = [](const ImageSettings& settings) { return readingOf(settings).mutl; };
     s.readOnly = always();
-    s.store = [](AppState&, std::string_view, UserPrompts&) {
+    s.store = [](ImageDocument&, std::string_view, UserPrompts&) {
         return refused("MUTL follows the band: set band instead");
     };
     return s;
@@ -99,7 +99,7 @@ Setting frequencySetting()
     };
     s.show = [](const ImageSettings& settings) { return readingOf(settings).frequencyText; };
     s.readOnly = never();
-    s.store = [](AppState& state, std::string_view value, UserPrompts&) {
+    s.store = [](ImageDocument& state, std::string_view value, UserPrompts&) {
         const int entry = readingOf(state).spacingListEntry.value_or(-1);
         return fromEdit(commitFrequencyText(state, trimSpaces(value), entry), "frequency");
     };
@@ -120,7 +120,7 @@ Setting spacingSetting()
     // Only the bands with a spacing list choose it; elsewhere it follows from the band and the frequency.
     s.readOnly = [](const ImageSettings& settings) { return spacingListOf(settings.band) == SpacingList::None; };
     s.entries = [](const ImageSettings& settings) { return spacingEntries(settings.band); };
-    s.store = [](AppState& state, std::string_view value, UserPrompts&) {
+    s.store = [](ImageDocument& state, std::string_view value, UserPrompts&) {
         const std::vector<std::string> entries = spacingEntries(state.band);
         const PllReading shown = readingOf(state);
         const int entry = entryIndexOf(entries, value);

@@ -137,12 +137,9 @@ std::string differencesText(const std::vector<FieldDifference>& differences, std
 
 ImageSettings recognisedSettings(const EepromImage& image, const ImageSettings& current)
 {
-    AppState state(LinkKind::Usb);
-    state.image = image;
-    state.band = current.band;
-    state.pllMultiplier = current.pllMultiplier;
-    RecogniseBand(state);
-    return {state.image, state.band, state.pllMultiplier};
+    ImageDocument document{image, current.band, current.pllMultiplier};
+    RecogniseBand(document);
+    return {document.image, document.band, document.pllMultiplier};
 }
 
 } // namespace pager

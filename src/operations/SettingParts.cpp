@@ -32,11 +32,11 @@ std::string entryText(const std::vector<std::string>& entries, int index)
 }
 
 PllReading readingOf(const ImageSettings& s) { return decodePll(s.image, s.band, s.pllMultiplier, 0.0f); }
-PllReading readingOf(const AppState& s)
+PllReading readingOf(const ImageDocument& s)
 {
     return decodePll(s.image, s.band, s.pllMultiplier, s.channelSpacingKHz);
 }
-ImageSettings settingsOf(const AppState& s) { return {s.image, s.band, s.pllMultiplier}; }
+ImageSettings settingsOf(const ImageDocument& s) { return {s.image, s.band, s.pllMultiplier}; }
 
 SettingResult accepted(std::string note) { return {true, {}, std::move(note)}; }
 SettingResult refused(std::string message) { return {false, std::move(message), {}}; }
@@ -61,7 +61,7 @@ SettingResult notAnEntry(const std::string& key, std::string_view value, const s
 // A text box: the text goes through the box's own key-release step.
 SettingStore storeThroughEditor(std::string key, std::function<EditResult(EepromImage&, std::string_view)> enter)
 {
-    return [key = std::move(key), enter = std::move(enter)](AppState& state, std::string_view value, UserPrompts&) {
+    return [key = std::move(key), enter = std::move(enter)](ImageDocument& state, std::string_view value, UserPrompts&) {
         return fromEdit(enter(state.image, trimSpaces(value)), key);
     };
 }
@@ -71,7 +71,7 @@ SettingStore storeEntry(std::string key, std::function<std::vector<std::string>(
                 std::function<void(EepromImage&, int)> choose)
 {
     return [key = std::move(key), entries = std::move(entries), choose = std::move(choose)](
-               AppState& state, std::string_view value, UserPrompts&) {
+               ImageDocument& state, std::string_view value, UserPrompts&) {
         const std::vector<std::string> texts = entries(settingsOf(state));
         const int entry = entryIndexOf(texts, value);
         if (entry < 0)
@@ -84,7 +84,7 @@ SettingStore storeEntry(std::string key, std::function<std::vector<std::string>(
 // A check box: "on" or "off".
 SettingStore storeSwitch(std::string key, std::function<void(EepromImage&, int)> choose)
 {
-    return [key = std::move(key), choose = std::move(choose)](AppState& state, std::string_view value,
+    return [key = std::move(key), choose = std::move(choose)](ImageDocument& state, std::string_view value,
                                                               UserPrompts&) {
         const auto on = readSwitch(value);
         if (!on)

@@ -16,7 +16,7 @@ namespace pager {
 
 using SettingBits = std::function<std::vector<FieldBits>(const ImageSettings&)>;
 using SettingTest = std::function<bool(const ImageSettings&)>;
-using SettingStore = std::function<SettingResult(AppState&, std::string_view, UserPrompts&)>;
+using SettingStore = std::function<SettingResult(ImageDocument&, std::string_view, UserPrompts&)>;
 
 inline constexpr Byte kWholeByte = 0xFF;
 
@@ -44,8 +44,8 @@ std::string entryText(const std::vector<std::string>& entries, int index);
 
 // What the frequency editor shows for the image (the current spacing of the state, where it has one).
 PllReading readingOf(const ImageSettings& s);
-PllReading readingOf(const AppState& s);
-ImageSettings settingsOf(const AppState& s);
+PllReading readingOf(const ImageDocument& s);
+ImageSettings settingsOf(const ImageDocument& s);
 
 SettingResult accepted(std::string note = {});
 SettingResult refused(std::string message);

@@ -70,7 +70,7 @@ Setting boundSetting(const BoundField& field, int row = 0)
         s.store = storeEntry(s.key, s.entries, s.choose);
     } else if (field.page == Page::MusicAndTone && field.caption == kToneOfFunCaption) {
         const auto choose = s.choose;
-        s.store = [&field, row, choose, name = s.caption](AppState& state, std::string_view value,
+        s.store = [&field, row, choose, name = s.caption](ImageDocument& state, std::string_view value,
                                                           UserPrompts& user) {
             const auto on = readSwitch(value);
             if (!on)
@@ -123,7 +123,7 @@ Setting baudSetting()
     s.readOnly = never();
     s.entries = [](const ImageSettings&) { return trimmedTexts(kBaudTexts); };
     s.choose = selectBaud;
-    s.store = [](AppState& state, std::string_view value, UserPrompts&) {
+    s.store = [](ImageDocument& state, std::string_view value, UserPrompts&) {
         const std::vector<std::string> entries = trimmedTexts(kBaudTexts);
         int entry = entryIndexOf(entries, value);
         if (entry < 0) // "1200" for "1200 bps"
@@ -160,7 +160,7 @@ Setting serialSetting()
         return text;
     };
     s.readOnly = always();
-    s.store = [](AppState&, std::string_view, UserPrompts&) {
+    s.store = [](ImageDocument&, std::string_view, UserPrompts&) {
         return refused("The serial number is not typed into the image: it is written into the pager together "
                        "with the image");
     };
@@ -180,7 +180,7 @@ Setting passwordSetting()
     s.show = [](const ImageSettings& settings) { return passwordText(settings.image); };
     s.readOnly = never();
     s.enter = enterPassword;
-    s.store = [](AppState& state, std::string_view value, UserPrompts&) {
+    s.store = [](ImageDocument& state, std::string_view value, UserPrompts&) {
         return fromEdit(enterPassword(state.image, value), "password");
     };
     return s;
@@ -259,7 +259,7 @@ Setting phraseSetting(int phrase)
     s.show = [phrase](const ImageSettings& settings) { return phraseExactText(settings.image, phrase); };
     s.readOnly = never();
     s.enter = [phrase](EepromImage& image, std::string_view text) { return enterPhrase(image, phrase, text); };
-    s.store = [phrase, name = s.caption](AppState& state, std::string_view value, UserPrompts&) {
+    s.store = [phrase, name = s.caption](ImageDocument& state, std::string_view value, UserPrompts&) {
         const PhraseCodes codes = readPhraseCodes(value);
         if (!codes.refusedCharacter.empty())
             return refused(std::string(kPhraseInvalidChar) + " \"" + codes.refusedCharacter + "\" at position "
@@ -296,7 +296,7 @@ Setting musicTypeSetting(int row)
     s.readOnly = never();
     s.entries = [](const ImageSettings&) { return tuneTexts(); };
     s.choose = [row](EepromImage& image, int entry) { selectTune(image, row, entry); };
-    s.store = [row, key = s.key, name = s.caption](AppState& state, std::string_view value, UserPrompts&) {
+    s.store = [row, key = s.key, name = s.caption](ImageDocument& state, std::string_view value, UserPrompts&) {
         if (tuneLockedByToneOfFun(state.image, row))
             return refused(name + " stays Tone 1 while its Tone Of Fun. Bit is on");
         const std::vector<std::string> entries = tuneTexts();

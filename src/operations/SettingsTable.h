@@ -1,7 +1,7 @@
 #pragma once
 
 #include "codecs/EditResult.h"
-#include "core/AppState.h"
+#include "core/ImageDocument.h"
 #include "core/BandPreset.h"
 #include "core/EepromImage.h"
 #include "core/FieldMap.h"
@@ -83,7 +83,7 @@ struct Setting {
     std::function<void(EepromImage&, int)> choose;
     // Stores a value given as text, with the checks and messages of the
     // editor; nothing is stored when it is refused.
-    std::function<SettingResult(AppState&, std::string_view, UserPrompts&)> store;
+    std::function<SettingResult(ImageDocument&, std::string_view, UserPrompts&)> store;
 
     bool isText() const { return type == ValueType::Text; }
 };
