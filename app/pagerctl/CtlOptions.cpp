@@ -67,6 +67,11 @@ QCommandLineOption countOption()
     return {"count", "Write N pagers in a row (else one more after each Enter, until end of input).", "N"};
 }
 QCommandLineOption jsonOption() { return {"json", "JSON for programs."}; }
+QCommandLineOption exactOption()
+{
+    return {"exact", "Compare with the file as it stands, not as a write of it would leave the pager "
+                     "(bytes 62, 63, 110, 111 cleared, the pager's serial number kept)."};
+}
 
 void addGlobalOptions(QCommandLineParser& parser)
 {
@@ -151,6 +156,7 @@ void addCommandArguments(QCommandLineParser& parser, const CommandInfo& info)
         break;
     case Command::Verify:
         parser.addPositionalArgument("FILE", "The table file to compare the pager with.");
+        parser.addOption(exactOption());
         break;
     case Command::Show:
         parser.addPositionalArgument("FILE", "The table file.");
@@ -228,8 +234,10 @@ std::optional<QString> readCommandOptions(const QCommandLineParser& parser, CtlO
     case Command::Show:
         options.json = parser.isSet("json");
         break;
-    case Command::Ports:
     case Command::Verify:
+        options.exact = parser.isSet("exact");
+        break;
+    case Command::Ports:
     case Command::Diff:
     case Command::Set:
         break;

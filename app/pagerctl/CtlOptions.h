@@ -26,6 +26,7 @@ struct CtlOptions {
     Series series = Series::None;
     std::optional<int> count;
     bool json = false;               // show --json
+    bool exact = false;              // verify --exact: compare with the file as it stands
     std::vector<std::string> files;  // the command's files (diff: "-" is the pager)
     std::vector<std::string> assignments; // set NAME=VALUE...
 };

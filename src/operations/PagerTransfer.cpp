@@ -101,16 +101,19 @@ TransferResult PagerTransfer::write(EepromImage& image, int first, int last, Ser
     return ended(TransferOutcome::Ok, TransferStep::Write);
 }
 
-TransferResult PagerTransfer::verify(const EepromImage& image, int first, int last, ProgressView& progress)
+TransferResult PagerTransfer::verify(const EepromImage& given, int first, int last, ProgressView& progress,
+                                     VerifyComparison comparison)
 {
     requireRange(first, last);
     showProgress(progress, last - kVerifyBarShort, first, ProgressColour::Purple, kVerifyingNow);
 
     // Bytes a comparison that stopped early never read stay as the image has them.
-    EepromImage pager = image;
+    EepromImage pager = given;
     const LinkResult read = m_driver.readBlock(first, last, ReadKind::Compare, pager, progress);
     if (!read.ok())
         return failed(read, TransferStep::Verify);
+    const EepromImage image =
+        comparison == VerifyComparison::AsWritten && !read.endedEarly ? AsWritten(given, pager) : given;
 
     TransferResult result;
     if (!read.endedEarly)

@@ -12,6 +12,10 @@
 
 namespace pager {
 
+// What a verify compares the pager with: the image as it stands, or the image
+// as a write of it (keeping the pager's serial number) would have left the pager.
+enum class VerifyComparison { Exact, AsWritten };
+
 // What a write puts into the pager's serial-number area.
 enum class SerialNumberPolicy {
     KeepPagerOwn,  // the pager's own area when it is valid, otherwise the blank serial number
@@ -45,8 +49,10 @@ public:
     // Reads first..last and compares them with the image. On a match runs
     // the editor refresh, then says "Verify Success!"; otherwise "Verify
     // Error!" for the first address that differs, with the mismatch report
-    // in its details.
-    TransferResult verify(const EepromImage& image, int first, int last, ProgressView& progress);
+    // in its details. AsWritten compares with AsWritten(image, pager) of the
+    // bytes read (a comparison that stops early is always Exact).
+    TransferResult verify(const EepromImage& image, int first, int last, ProgressView& progress,
+                          VerifyComparison comparison = VerifyComparison::Exact);
 
     // What a successful verify runs before its message: the window's full
     // editor refresh (init_ctl), or nothing without one.

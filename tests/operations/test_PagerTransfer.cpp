@@ -224,6 +224,19 @@ TEST_F(PagerTransferTest, VerifyNamesTheFirstDifferenceAndReportsTheDetails)
     EXPECT_FALSE(refreshed);
 }
 
+TEST_F(PagerTransferTest, VerifyAsWrittenLeavesOutWhatAWriteWouldHaveChanged)
+{
+    for (const int address : {62, 63, 110, 111}) // a pager that was written by this program
+        driver.memory[address] = 0;
+    image = EepromImage(driver.memory);
+    image.setCell(62, 0x11);
+    image.setCell(kSerialAddress, 'X');
+
+    EXPECT_FALSE(transfer.verify(image, 0, 255, progress, VerifyComparison::AsWritten).failed());
+    EXPECT_EQ(transfer.verify(image, 0, 255, progress, VerifyComparison::Exact).firstDifference, 62);
+    EXPECT_THAT(user.texts(), ElementsAre("Verify Success!", "Verify Error!"));
+}
+
 TEST_F(PagerTransferTest, AProgrammingErrorIsNotALostBoard)
 {
     driver.beforeRead = [](int, int, ReadKind) { throw std::invalid_argument("block size out of range"); };
