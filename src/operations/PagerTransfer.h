@@ -64,8 +64,9 @@ public:
     void setMismatchReport(MismatchReport report) { m_mismatchReport = std::move(report); }
 
 private:
-    // The transfer ends at `step` with the driver's failure: its message, its result.
-    TransferResult failed(const LinkResult& link, TransferStep step);
+    // The transfer ends at `step` with the driver's failure while `doing`
+    // first..last: its message with the cause in its details, its result.
+    TransferResult failed(const LinkResult& link, TransferStep step, const std::string& doing, int first, int last);
     TransferResult ended(TransferOutcome outcome, TransferStep step, const std::string& details = {});
     void showProgress(ProgressView& progress, int maximum, int first, ProgressColour colour, const char* text);
 

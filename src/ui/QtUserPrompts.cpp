@@ -24,13 +24,26 @@ void QtUserPrompts::information(const std::string& text)
     showBox(m_parent, m_title, QMessageBox::NoIcon, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-void QtUserPrompts::informationWithDetails(const std::string& text, const std::string& details)
+namespace {
+void showWithDetails(QWidget* parent, const QString& title, QMessageBox::Icon icon, const std::string& text,
+                     const std::string& details)
 {
-    QMessageBox box(QMessageBox::NoIcon, m_title, QString::fromStdString(text), QMessageBox::Ok, m_parent);
+    QMessageBox box(icon, title, QString::fromStdString(text), QMessageBox::Ok, parent);
     if (!details.empty())
         box.setDetailedText(QString::fromStdString(details));
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
+}
+} // namespace
+
+void QtUserPrompts::informationWithDetails(const std::string& text, const std::string& details)
+{
+    showWithDetails(m_parent, m_title, QMessageBox::NoIcon, text, details);
+}
+
+void QtUserPrompts::warningWithDetails(const std::string& text, const std::string& details)
+{
+    showWithDetails(m_parent, m_title, QMessageBox::Warning, text, details);
 }
 
 bool QtUserPrompts::okCancel(const std::string& text)
