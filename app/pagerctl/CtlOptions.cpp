@@ -88,6 +88,11 @@ QCommandLineOption imageOption()
 {
     return {"image", "get: the image to write: before (the backup), written or read.", "KIND"};
 }
+QCommandLineOption exactOption()
+{
+    return {"exact", "Compare with the file as it stands, not as a write of it would leave the pager "
+                     "(bytes 62, 63, 110, 111 cleared, the pager's serial number kept)."};
+}
 
 void addGlobalOptions(QCommandLineParser& parser)
 {
@@ -181,6 +186,7 @@ void addCommandArguments(QCommandLineParser& parser, const CommandInfo& info)
     case Command::Verify:
         parser.addPositionalArgument("FILE", "The table file to compare the pager with.");
         parser.addOption(jsonOption());
+        parser.addOption(exactOption());
         break;
     case Command::Show:
         parser.addPositionalArgument("FILE", "The table file.");
@@ -308,9 +314,12 @@ std::optional<QString> readCommandOptions(const QCommandLineParser& parser, CtlO
         break;
     case Command::History:
         return readHistoryOptions(parser, options);
+    case Command::Verify:
+        options.exact = parser.isSet("exact");
+        options.json = parser.isSet("json");
+        break;
     case Command::Show:
     case Command::Ports:
-    case Command::Verify:
     case Command::Diff:
         options.json = parser.isSet("json");
         break;

@@ -28,6 +28,7 @@ struct CtlOptions {
     Series series = Series::None;
     std::optional<int> count;
     bool json = false;               // --json: show, diff, verify, ports
+    bool exact = false;              // verify --exact: compare with the file as it stands
     std::vector<std::string> files;  // the command's files (diff: "-" is the pager)
     std::vector<std::string> assignments; // set NAME=VALUE...
 

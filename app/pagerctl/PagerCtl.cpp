@@ -11,6 +11,7 @@
 #include "operations/FieldAssignment.h"
 #include "operations/ImageReport.h"
 #include "operations/KeyedSerial.h"
+#include "operations/WritePreparation.h"
 #include "pagerctl/BoardSession.h"
 #include "pagerctl/ConsoleOutput.h"
 #include "pagerctl/CtlOptions.h"
@@ -266,8 +267,15 @@ private:
             return kBadInput;
         if (!board.connect(m_options.port))
             return kLinkFailure;
-        board.commands().run(PagerCommand::Verify);
-        return transferOutcome(board.commands().lastTransfer(), settingsOf(board.state()));
+        board.commands().verify(m_options.exact ? VerifyComparison::Exact : VerifyComparison::AsWritten);
+        const TransferResult& result = board.commands().lastTransfer();
+        if (!m_options.exact && result.pager) {
+            // The differences listed are those from the image a write would have left.
+            ImageSettings written = settingsOf(board.state());
+            written.image = AsWritten(written.image, EepromImage(*result.pager));
+            return transferOutcome(result, written);
+        }
+        return transferOutcome(result, settingsOf(board.state()));
     }
 
     int show()

@@ -26,6 +26,12 @@ public:
         (void)details;
         information(text);
     }
+    // A warning with a details part the user can open (why exactly).
+    virtual void warningWithDetails(const std::string& text, const std::string& details)
+    {
+        (void)details;
+        warning(text);
+    }
     // A question with OK and Cancel, no icon; true for OK.
     virtual bool okCancel(const std::string& text) = 0;
     // A question with Yes and No; true for Yes.

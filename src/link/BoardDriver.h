@@ -23,6 +23,7 @@ struct LinkResult {
     LinkStatus status = LinkStatus::Ok;
     std::string reason;     // the system's words for a lost link, when it gave any
     bool endedEarly = false; // a compare read that stopped at the first differing byte
+    int failedAt = -1;       // the first pager address of the block that failed, where known
 
     bool ok() const { return status == LinkStatus::Ok; }
 };

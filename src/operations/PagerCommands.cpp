@@ -42,6 +42,17 @@ bool PagerCommands::run(PagerCommand command, SerialNumberPolicy policy)
         [this, command, policy](ProgressWindow& window) { return activate(window, command, policy); }, policy);
 }
 
+bool PagerCommands::verify(VerifyComparison comparison)
+{
+    if (m_running)
+        return false;
+    return runInProgressWindow(
+        [this, comparison](ProgressWindow& window) {
+            return activate(window, PagerCommand::Verify, SerialNumberPolicy::KeepPagerOwn, comparison);
+        },
+        SerialNumberPolicy::KeepPagerOwn);
+}
+
 bool PagerCommands::compare()
 {
     if (m_running)
@@ -78,7 +89,8 @@ bool PagerCommands::runInProgressWindow(const std::function<bool(ProgressWindow&
     return true;
 }
 
-bool PagerCommands::activate(ProgressWindow& window, PagerCommand command, SerialNumberPolicy policy)
+bool PagerCommands::activate(ProgressWindow& window, PagerCommand command, SerialNumberPolicy policy,
+                             VerifyComparison comparison)
 {
     switch (command) {
     case PagerCommand::Read:
@@ -87,7 +99,7 @@ bool PagerCommands::activate(ProgressWindow& window, PagerCommand command, Seria
     case PagerCommand::Write:
         return write(window, policy);
     case PagerCommand::Verify:
-        remember(m_transfer.verify(m_state.image, kFirst, kLast, window));
+        remember(m_transfer.verify(m_state.image, kFirst, kLast, window, comparison));
         return false;
     }
     return false;

@@ -78,6 +78,8 @@ public:
 
     // The menu commands (F3, F4, F9). False when refused because a command runs.
     bool run(PagerCommand command);
+    // Verify comparing by `comparison` (pagerctl verify); the menu's Verify is Exact.
+    bool verify(VerifyComparison comparison);
     // Pager > Compare: reads the pager as Read does (same model check and
     // messages) but leaves the image as it was, and shows how the pager
     // differs from it. Nothing is written. False when refused.
@@ -103,7 +105,8 @@ public:
 
 private:
     bool run(PagerCommand command, SerialNumberPolicy policy);
-    bool activate(ProgressWindow& window, PagerCommand command, SerialNumberPolicy policy);
+    bool activate(ProgressWindow& window, PagerCommand command, SerialNumberPolicy policy,
+                  VerifyComparison comparison = VerifyComparison::Exact);
     // The steps around every command: monitor stopped, edits committed, a
     // frequency error dropping the command, the progress window. A write
     // series' presses write by `policy`.

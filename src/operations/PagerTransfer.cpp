@@ -40,8 +40,18 @@ void showTransferMessage(UserPrompts& user, const TransferMessage& message, cons
     switch (message.kind) {
     case Kind::None: return;
     case Kind::Note: user.note(message.text); return;
-    case Kind::Failure: user.information(message.text); return;
-    case Kind::Warning: user.warning(message.text); return;
+    case Kind::Failure:
+        if (details.empty())
+            user.information(message.text);
+        else
+            user.informationWithDetails(message.text, details);
+        return;
+    case Kind::Warning:
+        if (details.empty())
+            user.warning(message.text);
+        else
+            user.warningWithDetails(message.text, details);
+        return;
     case Kind::Mismatch: user.informationWithDetails(message.text, details); return;
     }
 }
@@ -56,16 +66,16 @@ TransferResult PagerTransfer::read(EepromImage& image, int first, int last, Prog
     EepromImage model;
     const LinkResult modelRead = m_driver.readBlock(kModelFirst, kModelLast, ReadKind::Check, model, progress);
     if (!modelRead.ok())
-        return failed(modelRead, TransferStep::Read);
+        return failed(modelRead, TransferStep::Read, "reading the model name", kModelFirst, kModelLast);
     if (!hasPagerModelId(model.bytes()))
-        return ended(TransferOutcome::WrongModel, TransferStep::Read);
+        return ended(TransferOutcome::WrongModel, TransferStep::Read, modelFoundCause(model.bytes()));
 
     showProgress(progress, last - kReadBarShort, first, ProgressColour::Purple, kReadingNow);
     // The pager's bytes become the image only when every one has arrived.
     EepromImage pager = image;
     const LinkResult imageRead = m_driver.readBlock(first, last, ReadKind::Image, pager, progress);
     if (!imageRead.ok())
-        return failed(imageRead, TransferStep::Read);
+        return failed(imageRead, TransferStep::Read, "reading the pager", first, last);
     image = pager;
     return ended(TransferOutcome::Ok, TransferStep::Read);
 }
@@ -83,7 +93,8 @@ TransferResult PagerTransfer::write(EepromImage& image, int first, int last, Ser
         const LinkResult areaRead =
             m_driver.readBlock(kSerialArea.first, kSerialArea.last, ReadKind::Check, pagerArea, progress);
         if (!areaRead.ok())
-            return failed(areaRead, TransferStep::Read);
+            return failed(areaRead, TransferStep::Read, "reading the serial-number area", kSerialArea.first,
+                          kSerialArea.last);
         if (KeepOrStampSerialArea(image, pagerArea))
             unchanged = kSerialArea;
     } else {
@@ -93,24 +104,27 @@ TransferResult PagerTransfer::write(EepromImage& image, int first, int last, Ser
 
     const LinkResult opened = m_driver.openForWrite();
     if (!opened.ok())
-        return failed(opened, TransferStep::Write);
+        return failed(opened, TransferStep::Write, "opening the port for the write", first, last);
     showProgress(progress, last - writeBarShort(m_driver.kind()), first, ProgressColour::Highlight, kWritingNow);
     const LinkResult written = m_driver.writeBlock(image, first, last, unchanged, progress);
     if (!written.ok())
-        return failed(written, TransferStep::Write);
+        return failed(written, TransferStep::Write, "writing the pager", first, last);
     return ended(TransferOutcome::Ok, TransferStep::Write);
 }
 
-TransferResult PagerTransfer::verify(const EepromImage& image, int first, int last, ProgressView& progress)
+TransferResult PagerTransfer::verify(const EepromImage& given, int first, int last, ProgressView& progress,
+                                     VerifyComparison comparison)
 {
     requireRange(first, last);
     showProgress(progress, last - kVerifyBarShort, first, ProgressColour::Purple, kVerifyingNow);
 
     // Bytes a comparison that stopped early never read stay as the image has them.
-    EepromImage pager = image;
+    EepromImage pager = given;
     const LinkResult read = m_driver.readBlock(first, last, ReadKind::Compare, pager, progress);
     if (!read.ok())
-        return failed(read, TransferStep::Verify);
+        return failed(read, TransferStep::Verify, "reading the pager back for the verify", first, last);
+    const EepromImage image =
+        comparison == VerifyComparison::AsWritten && !read.endedEarly ? AsWritten(given, pager) : given;
 
     TransferResult result;
     if (!read.endedEarly)
@@ -132,9 +146,10 @@ TransferResult PagerTransfer::verify(const EepromImage& image, int first, int la
     return matched;
 }
 
-TransferResult PagerTransfer::failed(const LinkResult& link, TransferStep step)
+TransferResult PagerTransfer::failed(const LinkResult& link, TransferStep step, const std::string& doing, int first,
+                                     int last)
 {
-    TransferResult result = ended(outcomeOf(link.status, step), step);
+    TransferResult result = ended(outcomeOf(link.status, step), step, failureCause(link, doing, first, last));
     result.linkReason = link.reason;
     return result;
 }

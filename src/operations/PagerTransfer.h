@@ -12,6 +12,10 @@
 
 namespace pager {
 
+// What a verify compares the pager with: the image as it stands, or the image
+// as a write of it (keeping the pager's serial number) would have left the pager.
+enum class VerifyComparison { Exact, AsWritten };
+
 // What a write puts into the pager's serial-number area.
 enum class SerialNumberPolicy {
     KeepPagerOwn,  // the pager's own area when it is valid, otherwise the blank serial number
@@ -45,8 +49,10 @@ public:
     // Reads first..last and compares them with the image. On a match runs
     // the editor refresh, then says "Verify Success!"; otherwise "Verify
     // Error!" for the first address that differs, with the mismatch report
-    // in its details.
-    TransferResult verify(const EepromImage& image, int first, int last, ProgressView& progress);
+    // in its details. AsWritten compares with AsWritten(image, pager) of the
+    // bytes read (a comparison that stops early is always Exact).
+    TransferResult verify(const EepromImage& image, int first, int last, ProgressView& progress,
+                          VerifyComparison comparison = VerifyComparison::Exact);
 
     // What a successful verify runs before its message: the window's full
     // editor refresh (init_ctl), or nothing without one.
@@ -58,8 +64,9 @@ public:
     void setMismatchReport(MismatchReport report) { m_mismatchReport = std::move(report); }
 
 private:
-    // The transfer ends at `step` with the driver's failure: its message, its result.
-    TransferResult failed(const LinkResult& link, TransferStep step);
+    // The transfer ends at `step` with the driver's failure while `doing`
+    // first..last: its message with the cause in its details, its result.
+    TransferResult failed(const LinkResult& link, TransferStep step, const std::string& doing, int first, int last);
     TransferResult ended(TransferOutcome outcome, TransferStep step, const std::string& details = {});
     void showProgress(ProgressView& progress, int maximum, int first, ProgressColour colour, const char* text);
 

@@ -48,6 +48,38 @@ TransferMessage transferMessage(TransferOutcome outcome, TransferStep step)
     return {};
 }
 
+std::string failureCause(const LinkResult& link, const std::string& doing, int first, int last)
+{
+    std::string where = link.failedAt >= 0 ? "block from address " + std::to_string(link.failedAt)
+                                           : "addresses " + std::to_string(first) + " to " + std::to_string(last);
+    std::string why;
+    switch (link.status) {
+    case LinkStatus::Ok: return {};
+    case LinkStatus::TimeOut: why = "the board did not answer in time"; break;
+    case LinkStatus::BadReply: why = "the board's answer was not the one expected"; break;
+    case LinkStatus::LinkLost: why = "the port was lost"; break;
+    case LinkStatus::Busy: why = "the port is in use by another program"; break;
+    }
+    if (!link.reason.empty())
+        why += " (" + link.reason + ")";
+    return "While " + doing + " (" + where + "): " + why + ".";
+}
+
+std::string modelFoundCause(const EepromImage::Bytes& pager)
+{
+    std::string name;
+    for (std::size_t address = 96; address <= 105; ++address) {
+        const Byte byte = pager[address];
+        if (byte >= 0x20 && byte <= 0x7E) {
+            name += static_cast<char>(byte);
+        } else {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            name += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0x0F];
+        }
+    }
+    return "The pager reports the model \"" + name + "\".";
+}
+
 std::string notRespondingMessage(LinkKind kind)
 {
     return kind == LinkKind::Usb ? "The Programmed Board is not responding!" : "The Board is not responding!";

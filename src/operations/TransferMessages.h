@@ -30,6 +30,14 @@ struct TransferMessage {
 };
 TransferMessage transferMessage(TransferOutcome outcome, TransferStep step);
 
+// The details part of a failure: what the transfer was doing, on which
+// pager addresses, and why the driver gave up, e.g. "While writing the pager
+// (block from address 128): the board did not answer in time."
+std::string failureCause(const LinkResult& link, const std::string& doing, int first, int last);
+
+// The details part of "This pager is not TQM07 !": the model name found.
+std::string modelFoundCause(const EepromImage::Bytes& pager);
+
 // "The Programmed Board is not responding!" for the USB board, "The Board is
 // not responding!" for the parallel-port board: a search that found no board.
 std::string notRespondingMessage(LinkKind kind);

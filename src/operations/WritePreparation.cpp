@@ -35,4 +35,13 @@ bool KeepOrStampSerialArea(EepromImage& image, const EepromImage& pager)
 
 void SealImageSerialArea(EepromImage& image) { stampSerialChecksum(image); }
 
+EepromImage AsWritten(const EepromImage& image, const EepromImage& pager)
+{
+    EepromImage written = image;
+    ClearWriteStartBytes(written);
+    KeepOrStampSerialArea(written, pager);
+    ClearCheckBytePair(written);
+    return written;
+}
+
 } // namespace pager

@@ -24,6 +24,11 @@ void ClearCheckBytePair(EepromImage& image);
 // result is false.
 bool KeepOrStampSerialArea(EepromImage& image, const EepromImage& pager);
 
+// The image as a write that keeps the pager's serial number would leave the
+// pager holding, for a pager that holds `pager` now: 62, 63, 110 and 111
+// cleared and the serial-number area settled (KeepOrStampSerialArea).
+EepromImage AsWritten(const EepromImage& image, const EepromImage& pager);
+
 // The serial-number area of a write with a new serial number: the image's own
 // bytes 120 to 131 with freshly computed check bytes.
 void SealImageSerialArea(EepromImage& image);

@@ -8,13 +8,16 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace pager {
 
-DetailsBox::DetailsBox(const QString& title, const QString& text, const QString& detailsText, QWidget* parent)
+DetailsBox::DetailsBox(const QString& title, const QString& text, const QString& detailsText, QWidget* parent,
+                       bool warning)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("DetailsBox"));
@@ -37,7 +40,18 @@ DetailsBox::DetailsBox(const QString& title, const QString& text, const QString&
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(message);
+    if (warning) {
+        auto* top = new QHBoxLayout;
+        auto* icon = new QLabel(this);
+        icon->setObjectName(QStringLiteral("icon"));
+        const int side = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+        icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(side, side));
+        top->addWidget(icon);
+        top->addWidget(message, 1);
+        layout->addLayout(top);
+    } else {
+        layout->addWidget(message);
+    }
     layout->addWidget(details, 1);
     layout->addWidget(buttons);
 

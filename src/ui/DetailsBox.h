@@ -15,7 +15,9 @@ namespace pager {
 class DetailsBox final : public QDialog {
     Q_OBJECT
 public:
-    DetailsBox(const QString& title, const QString& text, const QString& details, QWidget* parent = nullptr);
+    // `warning`: the message carries the warning icon, as a failed transfer's does.
+    DetailsBox(const QString& title, const QString& text, const QString& details, QWidget* parent = nullptr,
+               bool warning = false);
 
     QLabel* message = nullptr;
     QPlainTextEdit* details = nullptr;

@@ -26,14 +26,28 @@ void QtUserPrompts::information(const std::string& text)
     showBox(m_parent, m_title, QMessageBox::NoIcon, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-void QtUserPrompts::informationWithDetails(const std::string& text, const std::string& details)
+namespace {
+void showWithDetails(QWidget* parent, const QString& title, QMessageBox::Icon icon, const std::string& text,
+                     const std::string& details)
 {
     if (details.empty()) {
-        information(text);
+        showBox(parent, title, icon, text, QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
-    DetailsBox box(m_title, QString::fromStdString(text), QString::fromStdString(details), m_parent);
+    DetailsBox box(title, QString::fromStdString(text), QString::fromStdString(details), parent,
+                   icon == QMessageBox::Warning);
     box.exec();
+}
+} // namespace
+
+void QtUserPrompts::informationWithDetails(const std::string& text, const std::string& details)
+{
+    showWithDetails(m_parent, m_title, QMessageBox::NoIcon, text, details);
+}
+
+void QtUserPrompts::warningWithDetails(const std::string& text, const std::string& details)
+{
+    showWithDetails(m_parent, m_title, QMessageBox::Warning, text, details);
 }
 
 bool QtUserPrompts::okCancel(const std::string& text)

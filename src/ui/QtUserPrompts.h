@@ -19,6 +19,7 @@ public:
     void warning(const std::string& text) override;
     void information(const std::string& text) override;
     void informationWithDetails(const std::string& text, const std::string& details) override;
+    void warningWithDetails(const std::string& text, const std::string& details) override;
     bool okCancel(const std::string& text) override;
     bool yesNo(const std::string& text) override;
     bool yesNoDefaultNo(const std::string& text) override;

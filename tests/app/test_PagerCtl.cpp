@@ -155,6 +155,32 @@ TEST_F(PagerCtlTest, WritesAKeyedInSerialNumber)
     EXPECT_EQ(pagerctl({"write", table("g.tbl", tunedImage()), "--serial", "SHORT"}).code, 3);
 }
 
+// A table file verified against the pager it was written to: the bytes a
+// write clears and the serial number it keeps do not count, except with --exact.
+TEST_F(PagerCtlTest, VerifyComparesWithTheFileAsAWriteWouldHaveLeftThePager)
+{
+    addBoard("board", tunedImage());
+    EepromImage file(tunedImage());
+    for (const int address : {62, 63, 110, 111})
+        file.setCell(address, 0x5A);
+    const std::string otherSerial = "OTHER0000042";
+    for (std::size_t i = 0; i < otherSerial.size(); ++i)
+        file.setCell(kSerialAddress + static_cast<int>(i), static_cast<unsigned char>(otherSerial[i]));
+    const QString path = table("f.tbl", file.bytes());
+
+    const Outcome asWritten = pagerctl({"verify", path});
+    EXPECT_EQ(asWritten.code, 0) << asWritten.err;
+    EXPECT_THAT(asWritten.err, HasSubstr("Verify Success!"));
+
+    const Outcome exact = pagerctl({"verify", path, "--exact"});
+    EXPECT_EQ(exact.code, 1) << exact.err;
+    EXPECT_THAT(exact.err, HasSubstr("Verify Error!"));
+
+    file.setCell(0, static_cast<unsigned char>(file.cell(0) ^ 0x01));
+    const Outcome changed = pagerctl({"verify", table("g.tbl", file.bytes())});
+    EXPECT_EQ(changed.code, 1) << "a setting that differs still counts";
+}
+
 TEST_F(PagerCtlTest, VerifyListsEveryDifferingFieldWithItsPage)
 {
     addBoard("board", tunedImage());

@@ -224,6 +224,49 @@ TEST_F(PagerTransferTest, VerifyNamesTheFirstDifferenceAndReportsTheDetails)
     EXPECT_FALSE(refreshed);
 }
 
+TEST_F(PagerTransferTest, VerifyAsWrittenLeavesOutWhatAWriteWouldHaveChanged)
+{
+    for (const int address : {62, 63, 110, 111}) // a pager that was written by this program
+        driver.memory[address] = 0;
+    image = EepromImage(driver.memory);
+    image.setCell(62, 0x11);
+    image.setCell(kSerialAddress, 'X');
+
+    EXPECT_FALSE(transfer.verify(image, 0, 255, progress, VerifyComparison::AsWritten).failed());
+    EXPECT_EQ(transfer.verify(image, 0, 255, progress, VerifyComparison::Exact).firstDifference, 62);
+    EXPECT_THAT(user.texts(), ElementsAre("Verify Success!", "Verify Error!"));
+}
+
+// What failed, where, and why, in the details part of the message.
+TEST_F(PagerTransferTest, AFailureTellsItsCauseInTheDetails)
+{
+    driver.failAt = 2;
+    driver.failure = {LinkStatus::LinkLost, "No such device", false, 128};
+    transfer.read(image, 0, 255, progress);
+
+    driver.failAt = 4;
+    driver.failure = {LinkStatus::TimeOut, {}, false, -1};
+    transfer.write(image, 0, 255, SerialNumberPolicy::WriteImageOwn, progress);
+
+    EXPECT_THAT(user.texts(), ElementsAre("Read error!", "Write error!"));
+    EXPECT_THAT(user.details(),
+                ElementsAre("While reading the pager (block from address 128): the port was lost (No such device).",
+                            "While writing the pager (addresses 0 to 255): the board did not answer in time."));
+}
+
+TEST_F(PagerTransferTest, AnotherModelTellsTheNameFound)
+{
+    const std::string name = "XYZ99V1.00";
+    for (std::size_t i = 0; i < name.size(); ++i)
+        driver.memory[96 + i] = static_cast<Byte>(name[i]);
+    driver.memory[105] = 0xFF;
+
+    transfer.read(image, 0, 255, progress);
+
+    EXPECT_THAT(user.shown(), ElementsAre(Shown{Shown::Warning, "This pager is not TQM07 !"}));
+    EXPECT_THAT(user.details(), ElementsAre("The pager reports the model \"XYZ99V1.0\\xFF\"."));
+}
+
 TEST_F(PagerTransferTest, AProgrammingErrorIsNotALostBoard)
 {
     driver.beforeRead = [](int, int, ReadKind) { throw std::invalid_argument("block size out of range"); };

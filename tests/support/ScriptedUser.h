@@ -27,6 +27,11 @@ public:
     void onShown(std::function<void(const Shown&)> hook) { m_hook = std::move(hook); }
 
     void warning(const std::string& text) override { record({Shown::Warning, text}); }
+    void warningWithDetails(const std::string& text, const std::string& details) override
+    {
+        m_details.push_back(details);
+        warning(text);
+    }
     void information(const std::string& text) override { record({Shown::Information, text}); }
     void informationWithDetails(const std::string& text, const std::string& details) override
     {

@@ -80,8 +80,8 @@ LinkResult UsbBoardDriver::readBlock(int first, int last, ReadKind, EepromImage&
             const ExchangeResult block = m_exchanges.readExchange(a, n);
             switch (block.outcome) {
             case ExchangeOutcome::LinkFailure: return boardLost();
-            case ExchangeOutcome::TimeOut: return blockFailed(LinkStatus::TimeOut);
-            case ExchangeOutcome::BadReply: return blockFailed(LinkStatus::BadReply);
+            case ExchangeOutcome::TimeOut: return blockFailed(LinkStatus::TimeOut, a);
+            case ExchangeOutcome::BadReply: return blockFailed(LinkStatus::BadReply, a);
             case ExchangeOutcome::Ok: break;
             }
             for (int i = 0; i < n; ++i)
@@ -122,8 +122,8 @@ LinkResult UsbBoardDriver::writeBlock(const EepromImage& image, int first, int l
                 data.push_back(CellByte(image, addr));
             switch (m_exchanges.writeExchange(a, data).outcome) {
             case ExchangeOutcome::LinkFailure: return boardLost();
-            case ExchangeOutcome::TimeOut: return blockFailed(LinkStatus::TimeOut);
-            case ExchangeOutcome::BadReply: return blockFailed(LinkStatus::BadReply);
+            case ExchangeOutcome::TimeOut: return blockFailed(LinkStatus::TimeOut, a);
+            case ExchangeOutcome::BadReply: return blockFailed(LinkStatus::BadReply, a);
             case ExchangeOutcome::Ok: break;
             }
             a += n;
@@ -137,11 +137,11 @@ LinkResult UsbBoardDriver::writeBlock(const EepromImage& image, int first, int l
     return {};
 }
 
-LinkResult UsbBoardDriver::blockFailed(LinkStatus status)
+LinkResult UsbBoardDriver::blockFailed(LinkStatus status, int address)
 {
     // Let go of the port before the message box holds the operation up.
     m_exchanges.closeIfOpen();
-    return {status, {}, false};
+    return {status, {}, false, address};
 }
 
 LinkResult UsbBoardDriver::boardLost(std::string reason)

@@ -51,7 +51,7 @@ public:
 
 private:
     // A reply that came late or wrong: the port is closed, the board kept.
-    LinkResult blockFailed(LinkStatus status);
+    LinkResult blockFailed(LinkStatus status, int address);
     // The port failed: the board is lost.
     LinkResult boardLost(std::string reason = {});
 
