@@ -22,7 +22,7 @@ Programmer::Programmer(LinkKind kind, UserPrompts* user, ProgrammerOptions optio
       m_window(std::make_unique<Form1>(m_state, *m_user)),
       m_timer(std::make_unique<QtMonitorTimer>(m_window->timer1())),
       m_statusLine(std::make_unique<StatusLine>(m_window->widgets())),
-      m_link(std::make_unique<LinkAssembly>(m_state, *m_user, *m_timer, *m_statusLine)),
+      m_link(std::make_unique<LinkAssembly>(m_state, *m_user, *m_timer, *m_statusLine, options.link)),
       m_commands(std::make_unique<PagerCommands>(m_state, m_link->link(), *m_user, *m_timer,
                                                  m_window->commandFrontEnd())),
       m_accessCode(std::make_unique<SettingsAccessCode>(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LinkAssembly.h"
 #include "core/AppState.h"
 #include "ui/QtUserPrompts.h"
 
@@ -12,7 +13,6 @@ namespace pager {
 
 class FileDialogs;
 class Form1;
-class LinkAssembly;
 class PagerCommands;
 class QtMonitorTimer;
 class SettingsAccessCode;
@@ -23,6 +23,7 @@ struct ProgrammerOptions {
     FileDialogs* fileDialogs = nullptr; // none: file dialogs on screen
     std::string tableFolder;            // empty: tableFolderFor(the program's folder)
     QStringList settingsFiles;          // empty: settingsFileCandidates(the program's folder)
+    LinkOptions link;                   // ports: none searches the machine's (tests always give a list)
 };
 
 // The window program put together for one kind of board: the program-wide

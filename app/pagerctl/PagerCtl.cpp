@@ -24,8 +24,8 @@ constexpr char kPagerSide[] = "-";
 // One run of a command: its options and where it speaks to the user.
 class CommandRun {
 public:
-    explicit CommandRun(const CtlOptions& options)
-        : m_options(options), m_output(options.quiet, ::isatty(STDERR_FILENO) == 1), m_user(m_output, options.yes)
+    CommandRun(const CtlOptions& options, const LinkOptions& link)
+        : m_options(options), m_link(link), m_output(options.quiet, ::isatty(STDERR_FILENO) == 1), m_user(m_output, options.yes)
     {
     }
 
@@ -55,7 +55,7 @@ private:
     BoardSession& session(SeriesPlan plan = {})
     {
         if (!m_session)
-            m_session = std::make_unique<BoardSession>(m_output, m_user, plan);
+            m_session = std::make_unique<BoardSession>(m_output, m_user, plan, m_link);
         return *m_session;
     }
 
@@ -268,6 +268,7 @@ private:
     }
 
     const CtlOptions& m_options;
+    const LinkOptions& m_link;
     ConsoleOutput m_output;
     ConsoleUserPrompts m_user;
     std::unique_ptr<BoardSession> m_session;
@@ -275,7 +276,7 @@ private:
 
 } // namespace
 
-int runPagerCtl(const QStringList& arguments)
+int runPagerCtl(const QStringList& arguments, const LinkOptions& link)
 {
     const ParsedCommandLine parsed = parseCommandLine(arguments);
     if (parsed.text) {
@@ -286,7 +287,7 @@ int runPagerCtl(const QStringList& arguments)
         std::cerr << "pagerctl: " << parsed.error << "\nTry \"pagerctl --help\".\n";
         return kUsage;
     }
-    return CommandRun(*parsed.options).run();
+    return CommandRun(*parsed.options, link).run();
 }
 
 } // namespace pager::ctl

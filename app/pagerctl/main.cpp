@@ -1,12 +1,16 @@
 // pagerctl: the pager programmer on the command line.
+#include "app/ProgramEnvironment.h"
 #include "pagerctl/PagerCtl.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char** argv)
 {
+    const pager::ProgramEnvironment environment = pager::readProgramEnvironment();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pagerctl"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PAGER_VERSION));
-    return pager::ctl::runPagerCtl(QCoreApplication::arguments());
+    pager::LinkOptions link;
+    link.ports = environment.ports;
+    return pager::ctl::runPagerCtl(QCoreApplication::arguments(), link);
 }

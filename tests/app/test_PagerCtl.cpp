@@ -1,6 +1,7 @@
 // pagerctl as a script meets it: the built program run as a process against
 // simulated boards on pseudo-terminals, found through PAGER_PROGRAMMER_PORTS
 // or named with --port.
+#include "app/ProgramEnvironment.h"
 #include "link/LinkTestSupport.h"
 
 #include "codecs/Identity.h"
@@ -67,7 +68,7 @@ protected:
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(SystemPortList::kEnvironmentVariable, QString::fromStdString(ports));
+        environment.insert(kPortsVariable, QString::fromStdString(ports));
         process.setProcessEnvironment(environment);
         process.start(PAGERCTL_PROGRAM, args);
         EXPECT_TRUE(process.waitForStarted());

@@ -151,16 +151,14 @@ TEST(MonitorTickLpt, OnlyRestartsTheTimer)
 // port list and search.
 TEST(MonitorWithSimulatedBoard, SeesTheBoardPulledOutAndPluggedInAgain)
 {
-    ScopedPortsVariable portsVariable{""};
     BoardBench bench;
     const std::string linkPath = bench.path("board");
-    portsVariable.set(linkPath);
 
     AppState state{LinkKind::Usb};
     ScriptedUser user;
     RecordingTimer timer;
     RecordingView view;
-    SystemPortList portList;
+    SystemPortList portList{linkPath};
     RealExchanges real;
     UsbBoardLink link{state, user, timer, portList, real.exchanges, real.pump, view};
     PresenceMonitor monitor{state, link, portList, timer, view};

@@ -27,20 +27,19 @@ class BoardSearch : public ::testing::Test {
 protected:
     bool search(const std::vector<std::string>& ports, bool startup)
     {
-        portsVariable.set(joined(ports));
+        portList.setListed(joined(ports));
         state.startupProbe = startup;
         const bool found = link.findBoard();
         state.startupProbe = false;
         return found;
     }
 
-    ScopedPortsVariable portsVariable{""};
     BoardBench bench;
     AppState state{LinkKind::Usb};
     ScriptedUser user;
     RecordingTimer timer;
     RecordingView view;
-    SystemPortList portList;
+    SystemPortList portList{std::string{}};
     RealExchanges real;
     UsbBoardLink link{state, user, timer, portList, real.exchanges, real.pump, view};
 };

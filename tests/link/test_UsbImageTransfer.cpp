@@ -69,7 +69,7 @@ public:
             s.memory = pagerMemory();
             adjust(s);
         });
-        portsVariable.set(board->linkPath() + ":/dev/null");
+        portList.setListed(board->linkPath() + ":/dev/null");
         state.boardPort = board->linkPath();
         return *board;
     }
@@ -85,14 +85,13 @@ public:
     TransferResult write() { return link.writeImage(state.image, 0, 255, progress); }
     TransferResult verify() { return link.verifyImage(state.image, 0, 255, progress); }
 
-    ScopedPortsVariable portsVariable{""};
     BoardBench bench;
     BoardSimulator* board = nullptr;
     AppState state{LinkKind::Usb};
     ScriptedUser user;
     RecordingTimer timer;
     RecordingView view;
-    SystemPortList portList;
+    SystemPortList portList{std::string{}};
     RealExchanges real;
     UsbBoardLink link{state, user, timer, portList, real.exchanges, real.pump, view};
     RecordingProgress progress;

@@ -119,7 +119,7 @@ TEST_P(MessageClosingKeyTest, TheKeyThatClosesAMessageDoesNotBringItBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, MessageClosingKeyTest, ::testing::Values(Qt::Key_Return, Qt::Key_Escape),
-                         [](const auto& info) { return info.param == Qt::Key_Return ? "Enter" : "Esc"; });
+                         [](const auto& tested) { return tested.param == Qt::Key_Return ? "Enter" : "Esc"; });
 
 TEST_F(EditorFocusOrderTest, ANotNumericFrequencyKeyWarnsOnceWhateverKeyClosesTheWarning)
 {

@@ -4,6 +4,7 @@
 #include "app/Programmer.h"
 #include "support/AccessCode.h"
 #include "support/ScriptedUser.h"
+#include "support/TestProgrammerOptions.h"
 #include "ui/Form1.h"
 #include "ui/frmAbout.h"
 #include "ui/frmLogin.h"
@@ -77,8 +78,10 @@ protected:
     void start(const QStringList& settingsFiles)
     {
         programmer.reset();
-        programmer = std::make_unique<Programmer>(
-            LinkKind::Usb, &user, ProgrammerOptions{.fileDialogs = nullptr, .tableFolder = tables.path().toStdString(), .settingsFiles = settingsFiles});
+        ProgrammerOptions options = testing::testProgrammerOptions();
+        options.tableFolder = tables.path().toStdString();
+        options.settingsFiles = settingsFiles;
+        programmer = std::make_unique<Programmer>(LinkKind::Usb, &user, std::move(options));
         programmer->start();
         window().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));

@@ -22,7 +22,7 @@ using pager::testing::ScriptedUser;
 TEST(Form1StartupTest, WarnsOnceWhenNoBoardAnswers)
 {
     ScriptedUser user;
-    Programmer programmer(LinkKind::Usb, &user);
+    Programmer programmer(LinkKind::Usb, &user, pager::testing::testProgrammerOptions());
     programmer.start();
     ASSERT_EQ(user.shown().size(), 1u);
     EXPECT_EQ(user.shown()[0], (ScriptedUser::Shown{ScriptedUser::Shown::Warning,
@@ -34,7 +34,7 @@ TEST(Form1StartupTest, WarnsOnceWhenNoBoardAnswers)
 TEST(Form1StartupTest, TheParallelPortBuildHasItsOwnCaptionAndNoStatusLine)
 {
     ScriptedUser user;
-    Programmer programmer(LinkKind::Lpt, &user);
+    Programmer programmer(LinkKind::Lpt, &user, pager::testing::testProgrammerOptions());
     programmer.start();
     EXPECT_EQ(programmer.window().windowTitle(), "Zelk Ombrix TQM07 V5.13");
     EXPECT_TRUE(programmer.window().widgets().lblMsg->isHidden());
