@@ -25,9 +25,9 @@ Programmer::Programmer(LinkKind kind, UserPrompts* user, ProgrammerOptions optio
       m_link(std::make_unique<LinkAssembly>(m_state, *m_user, *m_timer, *m_statusLine, options.link)),
       m_commands(std::make_unique<PagerCommands>(m_state, m_link->link(), *m_user, *m_timer,
                                                  m_window->commandFrontEnd())),
-      m_accessCode(std::make_unique<SettingsAccessCode>(
-          options.settingsFiles.isEmpty() ? settingsFileCandidates(QCoreApplication::applicationDirPath())
-                                          : options.settingsFiles)),
+      m_settingsFiles(options.settingsFiles.isEmpty() ? settingsFileCandidates(QCoreApplication::applicationDirPath())
+                                                      : options.settingsFiles),
+      m_accessCode(std::make_unique<SettingsAccessCode>(m_settingsFiles)),
       m_tableFolder(std::move(options.tableFolder))
 {
     m_screenPrompts.setParent(m_window.get());
@@ -43,6 +43,7 @@ Programmer::Programmer(LinkKind kind, UserPrompts* user, ProgrammerOptions optio
     if (options.fileDialogs)
         m_window->attachFileDialogs(*options.fileDialogs);
     m_window->attachPortCheck([link = m_link.get()] { return formatPortCheck(link->checkPorts()); });
+    m_window->attachSettingsFile([files = m_settingsFiles] { return findSettingsFile(files); });
 }
 
 Programmer::~Programmer()
@@ -55,9 +56,16 @@ Programmer::~Programmer()
 
 void Programmer::start()
 {
-    m_window->load(m_tableFolder.empty() ? tableFolderFor(QCoreApplication::applicationDirPath().toStdString())
-                                         : m_tableFolder);
+    std::optional<std::string> moved;
+    if (m_tableFolder.empty()) {
+        const std::string programFolder = QCoreApplication::applicationDirPath().toStdString();
+        m_tableFolder = tableFolderFor(programFolder);
+        moved = adoptOldDefaultTable(programFolder, m_tableFolder);
+    }
+    m_window->load(m_tableFolder);
     m_window->showMaximized();
+    if (moved)
+        m_user->information(*moved);
 }
 
 } // namespace pager

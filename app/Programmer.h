@@ -21,7 +21,7 @@ class StatusLine;
 // Parts of the machine a test puts in place of the real ones.
 struct ProgrammerOptions {
     FileDialogs* fileDialogs = nullptr; // none: file dialogs on screen
-    std::string tableFolder;            // empty: tableFolderFor(the program's folder)
+    std::string tableFolder;            // empty: tableFolderFor(the program's folder), adopting an old default.tbl
     QStringList settingsFiles;          // empty: settingsFileCandidates(the program's folder)
     LinkOptions link;                   // ports: none searches the machine's (tests always give a list)
 };
@@ -51,6 +51,7 @@ private:
     std::unique_ptr<StatusLine> m_statusLine;
     std::unique_ptr<LinkAssembly> m_link;
     std::unique_ptr<PagerCommands> m_commands;
+    QStringList m_settingsFiles;
     std::unique_ptr<SettingsAccessCode> m_accessCode;
     std::string m_tableFolder;
 };

@@ -56,6 +56,8 @@ public:
     void attachFileDialogs(FileDialogs& dialogs);
     // What the Admin login compares against (until then every code is refused).
     void attachAccessCode(const AccessCodeCheck& accessCode);
+    // The settings file in use, which Help > About names (empty: none found).
+    void attachSettingsFile(std::function<QString()> settingsFile) { m_settingsFile = std::move(settingsFile); }
 
     // The start-up sequence: default image, band 137-175MHz, one board
     // search, "default.tbl" from `tableFolder` (the program's folder when
@@ -122,6 +124,7 @@ private:
     std::unique_ptr<TableCommands> m_tableCommands;
     const AccessCodeCheck* m_accessCode = nullptr;
     std::function<std::string()> m_portCheck;
+    std::function<QString()> m_settingsFile;
     bool m_checkingPorts = false;
 };
 
