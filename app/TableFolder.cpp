@@ -1,6 +1,7 @@
 #include "app/TableFolder.h"
 
 #include "app/ProgramName.h"
+#include "core/PagerModel.h"
 #include "files/AtomicSave.h"
 #include "files/ReadFile.h"
 #include "files/TableFileStore.h"
@@ -67,10 +68,11 @@ std::optional<std::string> adoptOldDefaultTable(const std::string& programFolder
     const std::string newFile = (std::filesystem::path(tableFolder) / kDefaultTable).string();
     if (!fileExists(oldFile) || fileExists(newFile))
         return std::nullopt;
-    // Only a table file the program would open moves, byte for byte.
+    // Only a table file of this model moves, byte for byte.
     constexpr std::size_t kLargestTable = 64 * 1024;
+    const TableFileRead table = readTableFile(oldFile);
     const FileRead bytes = readFileStart(oldFile, kLargestTable);
-    if (!readTableFile(oldFile).ok() || !bytes.ok())
+    if (!table.ok() || !hasPagerModelId(table.table->image) || !bytes.ok())
         return std::nullopt; // left where it is, and not read
     if (const auto failure = saveFileAtomically(newFile, bytes.bytes))
         return "The start-up table " + oldFile + " could not be saved as " + newFile + ": " + failure->reason + ".";
