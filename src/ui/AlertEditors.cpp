@@ -25,7 +25,7 @@ AlertEditors::AlertEditors(Form1Context& context) : m_c(context)
     for (int box = kFirstMusicLengthBox; box <= kLastMusicLengthBox; ++box)
         bindEditorBox(
             m_c, m_c.w.txtMusicLen.at(box),
-            [box](EepromImage& image, const std::string& text) { return enterMusicLength(image, box, text); },
+            [box](EepromImage& target, const std::string& text) { return enterMusicLength(target, box, text); },
             [this] { read_MusicLen(); });
 }
 

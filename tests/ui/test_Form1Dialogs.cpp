@@ -177,6 +177,22 @@ TEST_F(Form1DialogsTest, TheLoginShowsEveryCharacterAsAStar)
     });
 }
 
+TEST_F(Form1DialogsTest, AboutNamesTheSettingsFileInUse)
+{
+    const QString file = QDir(settingsFolder.path()).filePath("pager-programmer.conf");
+    withModalDialog<frmAbout>([this] { w().mnuAbout->trigger(); },
+                              [&](frmAbout& about) {
+                                  EXPECT_EQ(about.lblSettings->text(), "Settings: " + file);
+                                  QTest::keyClick(about.cmdOK, Qt::Key_Return);
+                              });
+    start({QDir(settingsFolder.path()).filePath("missing.conf")});
+    withModalDialog<frmAbout>([this] { w().mnuAbout->trigger(); },
+                              [](frmAbout& about) {
+                                  EXPECT_EQ(about.lblSettings->text(), "Settings: none found");
+                                  QTest::keyClick(about.cmdOK, Qt::Key_Return);
+                              });
+}
+
 TEST_F(Form1DialogsTest, AboutShowsTheUsbTitleAndClosesWithEnter)
 {
     withModalDialog<frmAbout>([this] { w().mnuAbout->trigger(); },
