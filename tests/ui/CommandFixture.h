@@ -8,6 +8,7 @@
 #include "codecs/Identity.h"
 #include "core/DefaultImage.h"
 #include "support/ScriptedUser.h"
+#include "support/TestProgrammerOptions.h"
 #include "ui/Form1.h"
 
 #include <QAction>
