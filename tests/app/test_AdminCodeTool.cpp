@@ -103,6 +103,8 @@ struct PromptEnd {
     int endingSignal;   // the signal that ends the program; 0: it exits normally
 };
 
+void PrintTo(const PromptEnd& c, std::ostream* os) { *os << c.name; }
+
 class AdminCodePromptTest : public ::testing::TestWithParam<PromptEnd> {};
 
 TEST_P(AdminCodePromptTest, TheTerminalEchoesAgainAfterwards)

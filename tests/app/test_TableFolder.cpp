@@ -34,13 +34,16 @@ struct TreeCase {
     bool inside;
 };
 
+void PrintTo(const TreeCase& c, std::ostream* os) { *os << c.name; }
+
 class BuildTreeTest : public TableFolderTest, public ::testing::WithParamInterface<TreeCase> {};
 
 TEST_P(BuildTreeTest, TellsAProgramInsideItsBuildTree)
 {
     std::filesystem::create_directories(at("build/app"));
     std::filesystem::create_directories(at("build2/app"));
-    EXPECT_EQ(runsFromBuildTree(at(GetParam().program), at(GetParam().tree)), GetParam().inside);
+    const std::string tree = *GetParam().tree ? at(GetParam().tree) : std::string();
+    EXPECT_EQ(runsFromBuildTree(at(GetParam().program), tree), GetParam().inside);
 }
 
 INSTANTIATE_TEST_SUITE_P(Trees, BuildTreeTest,

@@ -205,6 +205,8 @@ struct LinkCase {
     bool relative; // the link names its target relative to its own folder
 };
 
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+
 class SaveThroughLinkTest : public ::testing::TestWithParam<LinkCase> {};
 
 TEST_P(SaveThroughLinkTest, WritesTheTargetAndKeepsTheLink)
