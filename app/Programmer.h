@@ -33,7 +33,8 @@ class Programmer {
 public:
     // `user` answers the message boxes; the real program passes none and gets
     // on-screen boxes.
-    explicit Programmer(LinkKind kind, UserPrompts* user = nullptr, ProgrammerOptions options = {});
+    // `options` always: a test gives its ports there (testProgrammerOptions), never the machine's.
+    Programmer(LinkKind kind, UserPrompts* user, ProgrammerOptions options);
     ~Programmer();
 
     // Runs the start-up sequence and shows the window maximised.
