@@ -9,15 +9,18 @@
 
 namespace pager {
 
-QStringList settingsFileCandidates(const QString& programFolder)
+QStringList settingsFileCandidates(const QString& programFolder, const QString& systemConfigFolder)
 {
+    const QString ownFile = QStringLiteral("%1/%2").arg(kProgramName, kSettingsFileName);
+    const QDir program(programFolder);
     QStringList candidates;
+    candidates << QDir(systemConfigFolder).filePath(ownFile);
+    candidates << QDir::cleanPath(program.filePath(QStringLiteral("../etc/") + ownFile));
+    candidates << QDir::cleanPath(program.filePath(QStringLiteral("../share/") + ownFile));
+    candidates << program.filePath(kSettingsFileName);
     const QString userConfig = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     if (!userConfig.isEmpty())
-        candidates << QDir(userConfig).filePath(QStringLiteral("%1/%2").arg(kProgramName, kSettingsFileName));
-    const QDir program(programFolder);
-    candidates << program.filePath(kSettingsFileName);
-    candidates << QDir::cleanPath(program.filePath(QStringLiteral("../share/%1/%2").arg(kProgramName, kSettingsFileName)));
+        candidates << QDir(userConfig).filePath(ownFile);
     return candidates;
 }
 

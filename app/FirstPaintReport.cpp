@@ -11,10 +11,9 @@ namespace pager {
 
 FirstPaintReport::FirstPaintReport(std::string program) : m_program(std::move(program)) { m_sinceMain.start(); }
 
-void FirstPaintReport::watch(QCoreApplication& app)
+void FirstPaintReport::watch(QCoreApplication& app, bool asked)
 {
-    const QByteArray asked = qgetenv(kEnvironmentVariable);
-    if (asked.isEmpty() || asked == "0")
+    if (!asked)
         return;
     app.installEventFilter(this);
 }

@@ -10,20 +10,18 @@ class QCoreApplication;
 namespace pager {
 
 // Tells when the program's first window has been painted, for the start-up
-// benchmark. When the environment variable PAGER_PROGRAMMER_REPORT_FIRST_PAINT
-// is set (and not "0"), one line goes to stderr once the first window's
-// first paint has been drawn and flushed:
+// benchmark. When the program asks for it (PAGER_PROGRAMMER_REPORT_FIRST_PAINT,
+// read by main()), one line goes to stderr once the first window's first
+// paint has been drawn and flushed:
 //   "<program>: first paint of <window class> <n> ms after main"
 // Otherwise it does nothing.
 class FirstPaintReport final : public QObject {
 public:
-    static constexpr const char* kEnvironmentVariable = "PAGER_PROGRAMMER_REPORT_FIRST_PAINT";
-
     // Starts the clock; made first thing in main().
     explicit FirstPaintReport(std::string program);
 
-    // Watches the application's windows, when the variable asks for it.
-    void watch(QCoreApplication& app);
+    // Watches the application's windows when `asked`.
+    void watch(QCoreApplication& app, bool asked);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,14 +1,9 @@
 #include "app/LinkAssembly.h"
 
-#include <cstdlib>
-
-#include "core/DefaultImage.h"
-#include "files/TableFileStore.h"
 #include "link/lpt/LptBoardDriver.h"
 #include "link/lpt/Sleeper.h"
 #include "link/usb/BoardExchanges.h"
 #include "link/usb/UsbBoardDriver.h"
-#include "lpt_sim/SimulatedLptBoard.h"
 #include "operations/Startup.h"
 #include "platform/PpdevParallelPort.h"
 #include "platform/QSerialPortAdapter.h"
@@ -19,34 +14,11 @@
 
 namespace pager {
 
-namespace {
-
-// With this variable set, the parallel-port build talks to a simulated board
-// inside the program instead of the machine's ports (demos, training): its
-// value is "default" for the built-in image, or a table file or raw 256-byte
-// image to start the simulated pager with.
-constexpr char kSimulatedBusVariable[] = "PAGER_PROGRAMMER_LPT_SIM";
-constexpr int kSimulatedBusBase = 888;
-
-std::unique_ptr<ParallelPortRegisters> parallelPort(const Clock& clock)
-{
-    const char* simulated = std::getenv(kSimulatedBusVariable);
-    if (!simulated || !*simulated)
-        return std::make_unique<PpdevParallelPort>();
-    EepromImage::Bytes memory = DefaultImage().bytes();
-    if (std::string(simulated) != "default") {
-        const TableFileRead file = readTableFile(simulated);
-        if (file.ok())
-            memory = file.table->image;
-    }
-    return std::make_unique<SimulatedLptBoard>(kSimulatedBusBase, memory, clock);
-}
-
-} // namespace
-
 // Members are destroyed in reverse order: the monitor before the link, the
 // link before the port and clock it uses.
 struct LinkAssembly::Parts {
+    explicit Parts(std::optional<std::string> listedPorts) : ports(std::move(listedPorts)) {}
+
     SystemPortList ports;
     QSerialPortAdapter serial;
     SteadyClock clock;
@@ -62,14 +34,15 @@ struct LinkAssembly::Parts {
     MonitorTimer* timer = nullptr;
 };
 
-LinkAssembly::LinkAssembly(LinkKind kind, UserPrompts& user, MonitorTimer& timer, BoardStatusView& view)
-    : m_parts(std::make_unique<Parts>())
+LinkAssembly::LinkAssembly(LinkKind kind, UserPrompts& user, MonitorTimer& timer, BoardStatusView& view,
+                           const LinkOptions& options)
+    : m_parts(std::make_unique<Parts>(options.ports))
 {
     Parts& p = *m_parts;
     if (kind == LinkKind::Usb)
         p.driver = std::make_unique<UsbBoardDriver>(p.usbLink, p.ports, p.exchanges, p.pump, view);
     else {
-        p.parallelPort = parallelPort(p.clock);
+        p.parallelPort = options.parallelPort ? options.parallelPort(p.clock) : std::make_unique<PpdevParallelPort>();
         p.driver = std::make_unique<LptBoardDriver>(*p.parallelPort, p.clock, p.pump, p.sleeper);
     }
     p.transfer = std::make_unique<PagerTransfer>(*p.driver, user);
@@ -100,10 +73,9 @@ void LinkAssembly::setPortCheckPlace(const std::string& place)
 PortCheckReport LinkAssembly::checkPorts()
 {
     SystemPortInspector inspector;
-    std::optional<std::string> variable;
-    const std::vector<std::string> paths = SystemPortInspector::portsToCheck(m_parts->ports, variable);
+    const std::vector<std::string> paths = SystemPortInspector::portsToCheck(m_parts->ports);
     PortCheckReport report = pager::checkPorts(paths, m_parts->exchanges, inspector);
-    report.portsVariable = variable;
+    report.portsVariable = m_parts->ports.listed();
     return report;
 }
 

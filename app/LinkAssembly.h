@@ -11,9 +11,25 @@
 #include "link/usb/UsbLinkState.h"
 #include "operations/PagerTransfer.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace pager {
+
+class Clock;
+class ParallelPortRegisters;
+
+// What a program's main() decides about the link, from its environment.
+struct LinkOptions {
+    // The serial ports to search instead of the machine's (device paths
+    // separated by ':'); the program reads it from PAGER_PROGRAMMER_PORTS.
+    std::optional<std::string> ports;
+    // Makes the parallel port the LPT link drives; none: the machine's
+    // port through ppdev. The demo build puts its simulated board here.
+    std::function<std::unique_ptr<ParallelPortRegisters>(const Clock&)> parallelPort;
+};
 
 // The link to the programming board for one link kind, built on the machine's
 // real ports, clock and event pump: the board's driver, the pager transfer
@@ -22,7 +38,8 @@ namespace pager {
 // Create it after the Qt application object and keep it for the whole run.
 class LinkAssembly {
 public:
-    LinkAssembly(LinkKind kind, UserPrompts& user, MonitorTimer& timer, BoardStatusView& view);
+    LinkAssembly(LinkKind kind, UserPrompts& user, MonitorTimer& timer, BoardStatusView& view,
+                 const LinkOptions& options);
     ~LinkAssembly();
     LinkAssembly(const LinkAssembly&) = delete;
     LinkAssembly& operator=(const LinkAssembly&) = delete;

@@ -35,12 +35,12 @@ Programmer::Programmer(LinkKind kind, UserPrompts* user, ProgrammerOptions optio
       m_timer(std::make_unique<QtMonitorTimer>(m_window->timer1())),
       m_statusLine(std::make_unique<StatusLine>(m_window->widgets(), m_window->statusField(),
                                                 [this] { return m_link ? m_link->usbLink().boardPort : std::string(); })),
-      m_link(std::make_unique<LinkAssembly>(kind, *m_user, *m_timer, *m_statusLine)),
+      m_link(std::make_unique<LinkAssembly>(kind, *m_user, *m_timer, *m_statusLine, options.link)),
       m_commands(std::make_unique<PagerCommands>(m_state, m_link->transfer(), *m_user, *m_timer,
                                                  m_window->commandFrontEnd())),
-      m_accessCode(std::make_unique<SettingsAccessCode>(
-          options.settingsFiles.isEmpty() ? settingsFileCandidates(QCoreApplication::applicationDirPath())
-                                          : options.settingsFiles)),
+      m_settingsFiles(options.settingsFiles.isEmpty() ? settingsFileCandidates(QCoreApplication::applicationDirPath())
+                                                      : options.settingsFiles),
+      m_accessCode(std::make_unique<SettingsAccessCode>(m_settingsFiles)),
       m_tableFolder(std::move(options.tableFolder))
 {
     m_screenPrompts.setParent(m_window.get());
@@ -62,6 +62,7 @@ Programmer::Programmer(LinkKind kind, UserPrompts* user, ProgrammerOptions optio
         m_window->attachRecentFilesStore(*m_recentFilesStore);
     }
     m_window->attachPortCheck([link = m_link.get()] { return formatPortCheck(link->checkPorts()); });
+    m_window->attachSettingsFile([files = m_settingsFiles] { return findSettingsFile(files); });
 }
 
 Programmer::~Programmer()
@@ -76,9 +77,16 @@ const std::string& Programmer::boardPort() const { return m_link->usbLink().boar
 
 void Programmer::start()
 {
-    m_window->load(m_tableFolder.empty() ? tableFolderFor(QCoreApplication::applicationDirPath().toStdString())
-                                         : m_tableFolder);
+    std::optional<std::string> moved;
+    if (m_tableFolder.empty()) {
+        const std::string programFolder = QCoreApplication::applicationDirPath().toStdString();
+        m_tableFolder = tableFolderFor(programFolder);
+        moved = adoptOldDefaultTable(programFolder, m_tableFolder);
+    }
+    m_window->load(m_tableFolder);
     m_window->showMaximized();
+    if (moved)
+        m_user->information(*moved);
 }
 
 } // namespace pager

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LinkAssembly.h"
 #include "core/AppState.h"
 #include "ui/QtUserPrompts.h"
 
@@ -12,7 +13,6 @@ namespace pager {
 
 class FileDialogs;
 class Form1;
-class LinkAssembly;
 class PagerCommands;
 class PagerJournal;
 class QtMonitorTimer;
@@ -23,10 +23,11 @@ class RecentFilesStore;
 // Parts of the machine a test puts in place of the real ones.
 struct ProgrammerOptions {
     FileDialogs* fileDialogs = nullptr; // none: file dialogs on screen
-    std::string tableFolder;            // empty: tableFolderFor(the program's folder)
+    std::string tableFolder;            // empty: tableFolderFor(the program's folder), adopting an old default.tbl
     QStringList settingsFiles;          // empty: settingsFileCandidates(the program's folder)
     std::string journalPath;            // empty: defaultJournalPath()
     QString recentFilesFile;            // where the recent files are kept; empty: for this run only
+    LinkOptions link;                   // ports: none searches the machine's (tests always give a list)
 };
 
 // The window program put together for one kind of board: the program-wide
@@ -36,7 +37,8 @@ class Programmer {
 public:
     // `user` answers the message boxes; the real program passes none and gets
     // on-screen boxes.
-    explicit Programmer(LinkKind kind, UserPrompts* user = nullptr, ProgrammerOptions options = {});
+    // `options` always: a test gives its ports there (testProgrammerOptions), never the machine's.
+    Programmer(LinkKind kind, UserPrompts* user, ProgrammerOptions options);
     ~Programmer();
 
     // Runs the start-up sequence and shows the window maximised.
@@ -60,6 +62,7 @@ private:
     std::unique_ptr<RecentFilesStore> m_recentFilesStore;
     std::unique_ptr<LinkAssembly> m_link;
     std::unique_ptr<PagerCommands> m_commands;
+    QStringList m_settingsFiles;
     std::unique_ptr<SettingsAccessCode> m_accessCode;
     std::string m_tableFolder;
 };

@@ -92,7 +92,6 @@ int soak(int cycles)
         return 1;
     }
     const std::string boardPath = folder.filePath("board").toStdString();
-    ::setenv(SystemPortList::kEnvironmentVariable, boardPath.c_str(), 1);
 
     BoardSimSettings settings = BoardSimSettings::defaults(boardPath);
     settings.pacing = false;
@@ -104,7 +103,7 @@ int soak(int cycles)
     bench::QuietUser user;
     bench::IdleTimer timer;
     StatusRecord status;
-    SystemPortList ports;
+    SystemPortList ports{boardPath};
     QSerialPortAdapter port;
     SteadyClock clock;
     QtEventPump pump;

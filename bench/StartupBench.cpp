@@ -54,9 +54,13 @@ struct Run {
 struct Case {
     std::string title;
     std::string program;
-    std::vector<std::string> environment; // NAME=value, added to the bench's own
+    std::vector<std::string> environment; // NAME=value, set over the bench's own
+    std::string expectedWindow;           // the class its first window must have; empty: any
     std::vector<Run> runs;
 };
+
+// The name of a NAME=value entry, with its "=".
+std::string variableName(const std::string& entry) { return entry.substr(0, entry.find('=') + 1); }
 
 double median(std::vector<double> values)
 {
@@ -91,9 +95,18 @@ std::optional<Run> timeOneStart(const Case& c)
     if (pipe2(pipeEnds, O_CLOEXEC) != 0)
         return std::nullopt;
 
+    // The case's variables replace any of the same name in the bench's own
+    // environment: a PAGER_PROGRAMMER_PORTS set outside must not decide which
+    // start a row measures.
     std::vector<std::string> environment;
-    for (char** e = environ; *e; ++e)
-        environment.emplace_back(*e);
+    for (char** e = environ; *e; ++e) {
+        const std::string entry(*e);
+        const bool replaced = std::any_of(c.environment.begin(), c.environment.end(), [&](const std::string& own) {
+            return variableName(own) == variableName(entry);
+        });
+        if (!replaced)
+            environment.push_back(entry);
+    }
     environment.insert(environment.end(), c.environment.begin(), c.environment.end());
     std::vector<char*> envp;
     for (std::string& e : environment)
@@ -160,6 +173,34 @@ bool runCases(std::vector<Case>& cases)
     return true;
 }
 
+// The first windows of a case's runs: "pager::Form1", or each class with
+// its count when they differ ("QMessageBox 3, pager::Form1 6").
+std::string firstWindows(const Case& c)
+{
+    std::vector<std::pair<std::string, int>> counts;
+    for (const Run& r : c.runs) {
+        auto found = std::find_if(counts.begin(), counts.end(), [&](const auto& seen) { return seen.first == r.window; });
+        if (found == counts.end())
+            counts.emplace_back(r.window, 1);
+        else
+            ++found->second;
+    }
+    if (counts.size() == 1)
+        return counts.front().first;
+    std::string text;
+    for (const auto& [window, count] : counts)
+        text += (text.empty() ? "" : ", ") + window + ' ' + std::to_string(count);
+    return text;
+}
+
+// True when every run of the case painted the window it is meant to time first.
+bool firstWindowAsExpected(const Case& c)
+{
+    return c.expectedWindow.empty() || std::all_of(c.runs.begin(), c.runs.end(), [&](const Run& r) {
+        return r.window == c.expectedWindow;
+    });
+}
+
 void printCase(const Case& c)
 {
     std::vector<double> total;
@@ -171,7 +212,7 @@ void printCase(const Case& c)
         loading.push_back(r.totalMs - r.mainToPaintMs);
     }
     std::printf("%-34s %8.1f %8.1f %10.1f %12.1f   %s\n", c.title.c_str(), minimum(total), median(total),
-                median(loading), median(mainToPaint), c.runs.front().window.c_str());
+                median(loading), median(mainToPaint), firstWindows(c).c_str());
 }
 
 double medianTotal(const Case& c)
@@ -205,11 +246,11 @@ int run()
         return extra;
     };
     std::vector<Case> cases{
-        {"bare-window", BARE_WINDOW_PATH, with({}), {}},
+        {"bare-window", BARE_WINDOW_PATH, with({}), {}, {}},
         {"pager-programmer, no board", PAGER_PROGRAMMER_PATH,
-         with({"PAGER_PROGRAMMER_PORTS=" + (folder / "nothing").string()}), {}},
+         with({"PAGER_PROGRAMMER_PORTS=" + (folder / "nothing").string()}), "QMessageBox", {}},
         {"pager-programmer, simulated board", PAGER_PROGRAMMER_PATH,
-         with({"PAGER_PROGRAMMER_PORTS=" + board.linkPath()}), {}},
+         with({"PAGER_PROGRAMMER_PORTS=" + board.linkPath()}), "pager::Form1", {}},
     };
 
     std::printf("startup-bench: exec to the first painted window, %d runs each in turns after a warm-up, on %s\n", kRuns,
@@ -227,6 +268,11 @@ int run()
     const double bare = medianTotal(cases[0]);
     for (std::size_t i = 1; i < cases.size(); ++i) {
         const double ratio = medianTotal(cases[i]) / bare;
+        if (!firstWindowAsExpected(cases[i])) {
+            std::printf("%s: the first window was %s, not %s: this row does not time the start it names\n",
+                        cases[i].title.c_str(), firstWindows(cases[i]).c_str(), cases[i].expectedWindow.c_str());
+            continue;
+        }
         std::printf("%s: %.2f x the bare window (aim <= %.0f x): %s\n", cases[i].title.c_str(), ratio, kAimRatio,
                     ratio <= kAimRatio ? "met" : "NOT met");
     }

@@ -10,8 +10,8 @@
 
 namespace pager::ctl {
 
-BoardSession::BoardSession(ConsoleOutput& output, UserPrompts& user, SeriesPlan plan)
-    : m_output(output), m_view(output), m_assembly(LinkKind::Usb, user, m_timer, m_view),
+BoardSession::BoardSession(ConsoleOutput& output, UserPrompts& user, SeriesPlan plan, const LinkOptions& link)
+    : m_output(output), m_view(output), m_assembly(LinkKind::Usb, user, m_timer, m_view, link),
       m_frontEnd(m_state, output, plan, std::cin), m_commands(m_state, m_assembly.transfer(), user, m_timer, m_frontEnd)
 {
     m_frontEnd.follow(m_commands);

@@ -34,7 +34,7 @@ private:
 // ports, and the pager commands over a console front end.
 class BoardSession {
 public:
-    BoardSession(ConsoleOutput& output, UserPrompts& user, SeriesPlan plan);
+    BoardSession(ConsoleOutput& output, UserPrompts& user, SeriesPlan plan, const LinkOptions& link);
 
     // The board on `port` as given (no search), or searched for as the
     // window's start-up does, with its message when none answers.

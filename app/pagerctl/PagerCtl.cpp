@@ -50,8 +50,8 @@ std::optional<std::string> outputFailure()
 // One run of a command: its options and where it speaks to the user.
 class CommandRun {
 public:
-    explicit CommandRun(const CtlOptions& options)
-        : m_options(options), m_output(options.quiet, ::isatty(STDERR_FILENO) == 1), m_user(m_output, options.yes)
+    CommandRun(const CtlOptions& options, const LinkOptions& link)
+        : m_options(options), m_link(link), m_output(options.quiet, ::isatty(STDERR_FILENO) == 1), m_user(m_output, options.yes)
     {
     }
 
@@ -76,7 +76,7 @@ private:
     BoardSession& session(SeriesPlan plan = {})
     {
         if (!m_session)
-            m_session = std::make_unique<BoardSession>(m_output, m_user, plan);
+            m_session = std::make_unique<BoardSession>(m_output, m_user, plan, m_link);
         return *m_session;
     }
 
@@ -444,6 +444,7 @@ private:
 
     const CtlOptions& m_options;
     std::unique_ptr<PagerJournal> m_journal;
+    const LinkOptions& m_link;
     ConsoleOutput m_output;
     ConsoleUserPrompts m_user;
     std::unique_ptr<BoardSession> m_session;
@@ -451,7 +452,7 @@ private:
 
 } // namespace
 
-int runPagerCtl(const QStringList& arguments)
+int runPagerCtl(const QStringList& arguments, const LinkOptions& link)
 {
     const ParsedCommandLine parsed = parseCommandLine(arguments);
     int code = kUsage;
@@ -462,7 +463,7 @@ int runPagerCtl(const QStringList& arguments)
         std::cerr << "pagerctl: " << parsed.error << "\nTry \"pagerctl --help\".\n";
         return kUsage;
     } else {
-        code = CommandRun(*parsed.options).run();
+        code = CommandRun(*parsed.options, link).run();
     }
     if (const auto failure = outputFailure()) {
         std::cerr << "pagerctl: the output could not be written: " << *failure << "\n";

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,20 +15,12 @@ namespace pager {
 namespace {
 
 constexpr int kNameAttempts = 100;
+constexpr int kLinkHops = 40;         // as the system's own limit on nested links (ELOOP)
 constexpr mode_t kNewFileMode = 0666; // narrowed by the user's umask
-
-// The file a save really replaces: the target of a symbolic link, so that
-// saving through a link updates the file and keeps the link.
-std::string resolvedTarget(const std::string& path)
-{
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
-        return path;
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) == nullptr)
-        return path; // a dangling link: the new file takes its place
-    return resolved;
-}
+constexpr std::size_t kNameMax = NAME_MAX;
+constexpr char kSavingMark[] = ".saving-";
+constexpr std::size_t kSuffixLength = 8;
+constexpr char kSuffixLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
 
 std::string folderOf(const std::string& path)
 {
@@ -35,21 +28,86 @@ std::string folderOf(const std::string& path)
     return folder.empty() ? std::string(".") : folder;
 }
 
-// A name for the temporary file beside `path`, hidden and unlikely to be taken.
-std::string temporaryNameFor(const std::string& path)
+// The file a save really replaces: the target of a symbolic link, followed
+// link by link, so that saving through a link updates (or, for a dangling
+// link, creates) the file it points to and keeps the link.
+std::string resolvedTarget(const std::string& path)
+{
+    std::string current = path;
+    for (int hop = 0; hop < kLinkHops; ++hop) {
+        struct stat status {};
+        if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return current;
+        std::string pointsTo(static_cast<std::size_t>(PATH_MAX), '\0');
+        const ssize_t length = ::readlink(current.c_str(), pointsTo.data(), pointsTo.size());
+        if (length <= 0)
+            return current;
+        pointsTo.resize(static_cast<std::size_t>(length));
+        const std::filesystem::path next(pointsTo);
+        current = next.is_absolute() ? pointsTo : (std::filesystem::path(folderOf(current)) / next).string();
+    }
+    return current; // a loop of links: the save fails on it with the system's reason
+}
+
+// The start of the temporary files' names for the file at `target`:
+// ".<name>.saving-", the name shortened so that the whole temporary name
+// (with its suffix) stays within the system's limit on a file name.
+std::string temporaryStem(const std::string& target)
+{
+    std::string name = std::filesystem::path(target).filename().string();
+    const std::size_t room = kNameMax - 1 - (sizeof kSavingMark - 1) - kSuffixLength;
+    if (name.size() > room)
+        name.resize(room);
+    return "." + name + kSavingMark;
+}
+
+// A name for the temporary file beside `target`, hidden and unlikely to be taken.
+std::string temporaryNameFor(const std::string& target)
 {
     static std::mt19937 random{std::random_device{}()};
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string suffix(8, 'x');
+    std::string suffix(kSuffixLength, 'x');
     for (char& ch : suffix)
-        ch = kLetters[random() % (sizeof kLetters - 1)];
-    const std::filesystem::path target(path);
-    return (target.parent_path() / ("." + target.filename().string() + ".saving-" + suffix)).string();
+        ch = kSuffixLetters[random() % (sizeof kSuffixLetters - 1)];
+    return (std::filesystem::path(folderOf(target)) / (temporaryStem(target) + suffix)).string();
+}
+
+bool isTemporaryOf(const std::string& entry, const std::string& stem)
+{
+    if (entry.size() != stem.size() + kSuffixLength || entry.compare(0, stem.size(), stem) != 0)
+        return false;
+    return entry.find_first_not_of(kSuffixLetters, stem.size()) == std::string::npos;
+}
+
+// Removes the temporary files that saves of the same name left behind when
+// they were killed. A save in progress holds a lock on its temporary file;
+// a file that can be locked belongs to no running save.
+void removeStaleTemporaries(const std::string& target, SaveCalls& calls)
+{
+    const std::string stem = temporaryStem(target);
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folderOf(target), error);
+    if (error)
+        return;
+    for (const auto& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (!isTemporaryOf(name, stem))
+            continue;
+        const std::string path = entry.path().string();
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat status {};
+        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            calls.remove(path);
+        ::close(fd);
+    }
 }
 
 struct Existing {
     bool exists = false;
     mode_t mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
 };
 
 // What stands at the target now; a failure when it must not be replaced.
@@ -72,6 +130,8 @@ std::optional<FileFailure> inspectTarget(const std::string& target, Existing& ex
     }
     existing.exists = true;
     existing.mode = status.st_mode & 07777;
+    existing.owner = status.st_uid;
+    existing.group = status.st_gid;
     return std::nullopt;
 }
 
@@ -99,6 +159,7 @@ std::optional<FileFailure> saveFileAtomically(const std::string& path, std::span
     Existing existing;
     if (auto refused = inspectTarget(target, existing))
         return refused;
+    removeStaleTemporaries(target, calls);
 
     std::string temporary;
     int fd = -1;
@@ -109,13 +170,21 @@ std::optional<FileFailure> saveFileAtomically(const std::string& path, std::span
     }
     if (error)
         return fileFailureOf(error, FileStep::Save);
+    calls.lock(fd); // best effort: without it a killed save's leftover may stay
 
-    if (existing.exists)
-        calls.setMode(fd, existing.mode); // best effort: the content matters more than its mode
+    if (existing.exists) {
+        // Best effort: the content matters more than its owner and mode. The
+        // owner first, since a change of owner clears the set-id bits.
+        calls.setOwner(fd, existing.owner, existing.group);
+        calls.setMode(fd, existing.mode);
+    }
 
     error = writeAll(calls, fd, bytes);
     if (!error)
         error = calls.flush(fd);
+    // Closing ends the lock; a save of the same name that took the file for
+    // a leftover in the moment before the rename makes this rename fail, and
+    // the old file stays as it was.
     const int closeError = calls.close(fd);
     if (!error)
         error = closeError;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +36,16 @@ int SystemSaveCalls::createNew(const std::string& path, mode_t mode, int& fd)
 int SystemSaveCalls::setMode(int fd, mode_t mode)
 {
     return retried([&] { return ::fchmod(fd, mode); });
+}
+
+int SystemSaveCalls::setOwner(int fd, uid_t owner, gid_t group)
+{
+    return retried([&] { return ::fchown(fd, owner, group); });
+}
+
+int SystemSaveCalls::lock(int fd)
+{
+    return retried([&] { return ::flock(fd, LOCK_EX | LOCK_NB); });
 }
 
 int SystemSaveCalls::write(int fd, std::span<const Byte> bytes, std::size_t& written)

@@ -20,6 +20,12 @@ public:
     virtual int createNew(const std::string& path, mode_t mode, int& fd) = 0;
     // Gives the open file the permission bits `mode`.
     virtual int setMode(int fd, mode_t mode) = 0;
+    // Gives the open file the owner and group of the file it replaces.
+    virtual int setOwner(int /*fd*/, uid_t /*owner*/, gid_t /*group*/) { return 0; }
+    // Marks the open temporary file as in use by this save (an advisory lock
+    // that ends with the process), so that another save never takes it for
+    // the leftover of a save that was killed.
+    virtual int lock(int /*fd*/) { return 0; }
     // Writes some of the bytes (at least one unless it fails); `written` says how many.
     virtual int write(int fd, std::span<const Byte> bytes, std::size_t& written) = 0;
     // Flushes the file's contents to the disk (fsync).
@@ -37,6 +43,8 @@ class SystemSaveCalls : public SaveCalls {
 public:
     int createNew(const std::string& path, mode_t mode, int& fd) override;
     int setMode(int fd, mode_t mode) override;
+    int setOwner(int fd, uid_t owner, gid_t group) override;
+    int lock(int fd) override;
     int write(int fd, std::span<const Byte> bytes, std::size_t& written) override;
     int flush(int fd) override;
     int close(int fd) override;

@@ -1,11 +1,9 @@
 #include "platform/SystemPortInspector.h"
 
 #include "platform/DeviceAccess.h"
-#include "platform/SystemPortList.h"
 
 #include <QSerialPortInfo>
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -52,14 +50,11 @@ std::vector<PortHolder> SystemPortInspector::holders(const std::string& path, bo
     return processesHolding(path, everyProcessSeen);
 }
 
-std::vector<std::string> SystemPortInspector::portsToCheck(PortList& list, std::optional<std::string>& variable)
+std::vector<std::string> SystemPortInspector::portsToCheck(SystemPortList& list)
 {
-    variable.reset();
-    const char* value = std::getenv(SystemPortList::kEnvironmentVariable);
-    if (!value)
+    if (!list.listed())
         return list.ports();
-    variable = value;
-    return SystemPortList::listedPaths(*variable);
+    return SystemPortList::listedPaths(*list.listed());
 }
 
 } // namespace pager

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "link/usb/PortCheck.h"
-#include "link/usb/PortList.h"
+#include "platform/SystemPortList.h"
 
 #include <optional>
 #include <string>
@@ -17,11 +17,11 @@ public:
     PortIdentity identify(const std::string& path) override;
     std::vector<PortHolder> holders(const std::string& path, bool& everyProcessSeen) override;
 
-    // The ports the board search goes through, in its order. With
-    // PAGER_PROGRAMMER_PORTS set: every path it names, also those that are
-    // gone (the search skips them; the check says they vanished), and
-    // `variable` holds its value. Otherwise the ports of `list`.
-    static std::vector<std::string> portsToCheck(PortList& list, std::optional<std::string>& variable);
+    // The ports the board search goes through, in its order. With a list of
+    // ports given to `list`: every path it names, also those that are gone
+    // (the search skips them; the check says they vanished). Otherwise the
+    // machine's ports.
+    static std::vector<std::string> portsToCheck(SystemPortList& list);
 };
 
 } // namespace pager

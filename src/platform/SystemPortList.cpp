@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <system_error>
@@ -13,8 +12,8 @@ namespace pager {
 
 std::vector<std::string> SystemPortList::ports()
 {
-    if (const char* list = std::getenv(kEnvironmentVariable))
-        return existingPaths(list);
+    if (m_listed)
+        return existingPaths(*m_listed);
 
     std::vector<SerialPortDescription> found;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())

@@ -2,6 +2,7 @@
 
 #include "link/usb/PortList.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,17 +15,24 @@ struct SerialPortDescription {
     bool usb = false;
 };
 
-// The machine's serial ports. When PAGER_PROGRAMMER_PORTS is set (device paths
-// separated by ":"), exactly those of its paths that exist, in that order; a
-// path that has disappeared is a port that was unplugged. Otherwise the ports
-// Qt finds in search order (see searchOrder).
+// The machine's serial ports. With a list of ports given (device paths
+// separated by ":", the programs' PAGER_PROGRAMMER_PORTS), exactly those of
+// its paths that exist, in that order; a path that has disappeared is a port
+// that was unplugged. Otherwise the ports Qt finds in search order (see
+// searchOrder). Tests always give a list, so that they never touch the
+// machine's own ports.
 class SystemPortList final : public PortList {
 public:
-    static constexpr const char* kEnvironmentVariable = "PAGER_PROGRAMMER_PORTS";
+    // `listed`: the ports to search; none: the machine's.
+    explicit SystemPortList(std::optional<std::string> listed) : m_listed(std::move(listed)) {}
 
     std::vector<std::string> ports() override;
 
-    // The paths of a PAGER_PROGRAMMER_PORTS value that exist, in order.
+    // The list given, if any.
+    const std::optional<std::string>& listed() const { return m_listed; }
+    void setListed(std::optional<std::string> listed) { m_listed = std::move(listed); }
+
+    // The paths of a list of ports that exist, in order.
     static std::vector<std::string> existingPaths(const std::string& pathList);
     // Every path of a ':'-separated list, in order, whether it exists or not.
     static std::vector<std::string> listedPaths(const std::string& pathList);
@@ -38,6 +46,9 @@ public:
 
     // True when `a` comes before `b` in natural order (digit runs compared as numbers).
     static bool naturalLess(const std::string& a, const std::string& b);
+
+private:
+    std::optional<std::string> m_listed;
 };
 
 } // namespace pager

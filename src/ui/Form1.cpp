@@ -528,7 +528,7 @@ void Form1::wireFileAndHelpMenus()
 void Form1::showAbout()
 {
     focusBackground();
-    frmAbout about(m_state.linkKind, this);
+    frmAbout about(m_state.linkKind, m_settingsFile ? m_settingsFile() : QString(), this);
     about.exec();
 }
 

@@ -81,6 +81,8 @@ public:
     void markImageKept();
     // Pager > History...
     void showHistory();
+    // The settings file in use, which Help > About names (empty: none found).
+    void attachSettingsFile(std::function<QString()> settingsFile) { m_settingsFile = std::move(settingsFile); }
 
     // The start-up sequence: default image, band 137-175MHz, one board
     // search, "default.tbl" from `tableFolder` (the program's folder when
@@ -167,6 +169,7 @@ private:
     std::unique_ptr<RecentFiles> m_recentFiles;
     FileDialogs* m_innerDialogs = nullptr;
     std::unique_ptr<RememberingFileDialogs> m_dialogs;
+    std::function<QString()> m_settingsFile;
     bool m_checkingPorts = false;
 };
 

@@ -3,6 +3,7 @@
 #include "core/UserPrompts.h"
 
 #include <QPointer>
+#include <QWidget>
 #include <QString>
 
 class QWidget;

@@ -45,7 +45,7 @@ void fitToText(QLabel* label)
 
 } // namespace
 
-frmAbout::frmAbout(LinkKind kind, QWidget* parent)
+frmAbout::frmAbout(LinkKind kind, const QString& settingsFile, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmAbout"));
@@ -96,6 +96,16 @@ frmAbout::frmAbout(LinkKind kind, QWidget* parent)
     // The rules lie on the background, under the labels they cross.
     Line1->lower();
     Line2->lower();
+
+    // Which settings file holds the administrator's code, for whoever looks after the program.
+    make.setFont(arialFont(8));
+    lblSettings = make.label(this, QStringLiteral("lblSettings"),
+                             QStringLiteral("Settings: %1").arg(settingsFile.isEmpty() ? QStringLiteral("none found")
+                                                                                       : settingsFile),
+                             QRect(105, 3120, 5520, 240));
+    lblSettings->setAlignment(Qt::AlignCenter);
+    lblSettings->setToolTip(lblSettings->text());
+    setTextColour(lblSettings, white);
 
     make.setFont(arialFont(10.5, true));
     cmdOK = make.button(this, QStringLiteral("cmdOK"), QStringLiteral("OK"), QRect(2268, 3408, 1260, 345));

@@ -13,12 +13,13 @@ class QPushButton;
 namespace pager {
 
 // Help ▸ About: the program's title for the build's board, its version, the
-// maker's rights notice and contact lines, and the model it serves. "OK",
+// maker's rights notice and contact lines, the model it serves, and the
+// settings file in use (`settingsFile`, empty when there is none). "OK",
 // Enter and Esc close it.
 class frmAbout : public QDialog {
     Q_OBJECT
 public:
-    explicit frmAbout(LinkKind kind, QWidget* parent = nullptr);
+    explicit frmAbout(LinkKind kind, const QString& settingsFile = {}, QWidget* parent = nullptr);
 
     QLabel* lblTitle = nullptr;
     QLabel* lblVersion = nullptr;
@@ -27,6 +28,7 @@ public:
     QLabel* Label2 = nullptr; // the model the program serves
     QFrame* Line1 = nullptr;
     QFrame* Line2 = nullptr;
+    QLabel* lblSettings = nullptr; // "Settings: <file>" or "Settings: none found"
     QPushButton* cmdOK = nullptr;
 
 private:

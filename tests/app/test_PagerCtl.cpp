@@ -1,6 +1,7 @@
 // pagerctl as a script meets it: the built program run as a process against
 // simulated boards on pseudo-terminals, found through PAGER_PROGRAMMER_PORTS
 // or named with --port.
+#include "app/ProgramEnvironment.h"
 #include "link/LinkTestSupport.h"
 
 #include "codecs/Identity.h"
@@ -68,7 +69,7 @@ protected:
         if (!outputFile.isEmpty())
             process.setStandardOutputFile(outputFile);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(SystemPortList::kEnvironmentVariable, QString::fromStdString(ports));
+        environment.insert(kPortsVariable, QString::fromStdString(ports));
         process.setProcessEnvironment(environment);
         process.start(PAGERCTL_PROGRAM, args);
         EXPECT_TRUE(process.waitForStarted());
@@ -242,7 +243,7 @@ TEST_F(PagerCtlTest, ASeriesSearchesForTheBoardAgainAfterItWasLost)
 
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(SystemPortList::kEnvironmentVariable, QString::fromStdString(ports));
+    environment.insert(kPortsVariable, QString::fromStdString(ports));
     process.setProcessEnvironment(environment);
     process.start(PAGERCTL_PROGRAM, {"write", file, "--series", "1"});
     ASSERT_TRUE(process.waitForStarted());
@@ -590,7 +591,7 @@ TEST_F(PagerCtlTest, FileNamesAreTheSystemsBytes)
     // The name reaches pagerctl as bytes through the shell; no UTF-8 form of it exists.
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(SystemPortList::kEnvironmentVariable, QString::fromStdString(ports));
+    environment.insert(kPortsVariable, QString::fromStdString(ports));
     process.setProcessEnvironment(environment);
     process.start("/bin/sh", {"-c", "name=\"$(printf '%s/out\\377.tbl' \"$1\")\"; \"$0\" --quiet read -o \"$name\" && "
                                     "\"$0\" show \"$name\" > /dev/null",

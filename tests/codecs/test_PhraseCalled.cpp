@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Entry{"arabic_indic_three", "\xD9\xA3", Refused, kNotHex, 0xD0},
                       Entry{"full_width_three", "\xEF\xBC\x93", Refused, kNotHex, 0xD0},
                       Entry{"sign", "+1", Refused, kNotHex, 0xD0}, Entry{"space", " 1", Refused, kNotHex, 0xD0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(PhraseCalledTextTest, ShowsTwoUpperCaseDigits)
 {

@@ -6,8 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace pager {
 namespace {
@@ -174,6 +179,122 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     FileFailure::Kind::NoPermission, "write-protected"}),
     caseName<RefusalCase>);
+
+// A legal name, up to the system's limit on a file name, saves under exactly
+// that name, although its temporary file's name must be shortened.
+class LongNameTest : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(LongNameTest, SavesUnderExactlyThatName)
+{
+    TempFolder folder;
+    const std::string name = std::string(GetParam() - 4, 'n') + ".tbl";
+    ASSERT_FALSE(saveFileAtomically(folder.path(name), kNewContent));
+    EXPECT_EQ(folder.names(), std::vector<std::string>{name});
+    EXPECT_EQ(readBytes(folder.path(name)), kNewContent);
+
+    ASSERT_FALSE(saveFileAtomically(folder.path(name), kOldContent)) << "replacing it too";
+    EXPECT_EQ(readBytes(folder.path(name)), kOldContent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, LongNameTest, ::testing::Values(8u, 238u, 239u, 244u, 250u, std::size_t{NAME_MAX}),
+                         [](const auto& tested) { return "Length" + std::to_string(tested.param); });
+
+struct LinkCase {
+    const char* name;
+    bool targetExists;
+    bool relative; // the link names its target relative to its own folder
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+
+class SaveThroughLinkTest : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(SaveThroughLinkTest, WritesTheTargetAndKeepsTheLink)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder.path("real"));
+    const std::string file = folder.path("real/pager.tbl");
+    if (GetParam().targetExists)
+        writeBytes(file, kOldContent);
+    const std::string link = folder.path("pager.tbl");
+    std::filesystem::create_symlink(GetParam().relative ? std::string("real/pager.tbl") : file, link);
+
+    ASSERT_FALSE(saveFileAtomically(link, kNewContent));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(readBytes(file), kNewContent);
+    EXPECT_EQ(std::filesystem::directory_iterator(folder.path("real"))->path().filename(), "pager.tbl")
+        << "no temporary file left beside the target";
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, SaveThroughLinkTest,
+                         ::testing::Values(LinkCase{"Live", true, false}, LinkCase{"LiveRelative", true, true},
+                                           LinkCase{"Dangling", false, false}, LinkCase{"DanglingRelative", false, true}),
+                         caseName<LinkCase>);
+
+TEST(AtomicSave, RemovesLeftoversOfKilledSavesOfTheSameNameOnly)
+{
+    TempFolder folder;
+    writeBytes(folder.path("pager.tbl"), kOldContent);
+    const std::vector<std::string> leftovers{".pager.tbl.saving-abcd1234", ".pager.tbl.saving-0000zzzz"};
+    for (const std::string& name : leftovers)
+        writeBytes(folder.path(name), kOldContent);
+    // Not leftovers of this name: another file's, and names that only look alike.
+    const std::vector<std::string> others{".other.tbl.saving-abcd1234", ".pager.tbl.saving-abcd", "pager.tbl.saving-abcd1234",
+                                          ".pager.tbl.saving-ABCD1234"};
+    for (const std::string& name : others)
+        writeBytes(folder.path(name), kOldContent);
+    // The temporary file of a save still running (it holds its lock) stays.
+    const std::string running = folder.path(".pager.tbl.saving-run12345");
+    writeBytes(running, kOldContent);
+    const int held = ::open(running.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    ASSERT_FALSE(saveFileAtomically(folder.path("pager.tbl"), kNewContent));
+    ::close(held);
+
+    std::vector<std::string> expected = others;
+    expected.push_back("pager.tbl");
+    expected.push_back(".pager.tbl.saving-run12345");
+    std::vector<std::string> names = folder.names();
+    std::sort(names.begin(), names.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(readBytes(folder.path("pager.tbl")), kNewContent);
+}
+
+TEST(AtomicSave, KeepsTheModeOfTheFileItReplaces)
+{
+    TempFolder folder;
+    const std::string path = folder.path("pager.tbl");
+    writeBytes(path, kOldContent);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    ASSERT_FALSE(saveFileAtomically(path, kNewContent));
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+TEST(AtomicSave, KeepsTheOwnerOfTheFileItReplaces)
+{
+    if (!runningAsRoot())
+        GTEST_SKIP() << "needs root: only the superuser may give a file to another user";
+    TempFolder folder;
+    const std::string path = folder.path("pager.tbl");
+    writeBytes(path, kOldContent);
+    constexpr uid_t kOwner = 65534; // nobody
+    constexpr gid_t kGroup = 65534;
+    ASSERT_EQ(::chown(path.c_str(), kOwner, kGroup), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0604), 0);
+
+    ASSERT_FALSE(saveFileAtomically(path, kNewContent));
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, kOwner);
+    EXPECT_EQ(status.st_gid, kGroup);
+    EXPECT_EQ(status.st_mode & 07777, 0604u);
+    EXPECT_EQ(readBytes(path), kNewContent);
+}
 
 } // namespace
 } // namespace pager

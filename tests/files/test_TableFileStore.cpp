@@ -87,7 +87,7 @@ TEST_P(TableFileReadFailureTest, GivesAReasonAndNoTable)
     TempFolder folder;
     const std::string path = GetParam().make(folder);
     if (path.empty())
-        GTEST_SKIP() << "not possible here";
+        GTEST_SKIP() << "needs a user other than root: the superuser reads a file whatever its permission bits say";
     TableFileRead read;
     EXPECT_NO_THROW(read = readTableFile(path));
     EXPECT_FALSE(read.ok());

@@ -67,31 +67,6 @@ struct RealExchanges {
     BoardExchanges exchanges{port, clock, pump};
 };
 
-// Sets PAGER_PROGRAMMER_PORTS for the life of the object and restores it afterwards.
-class ScopedPortsVariable {
-public:
-    explicit ScopedPortsVariable(const std::string& value)
-    {
-        if (const char* old = std::getenv(SystemPortList::kEnvironmentVariable))
-            m_old = old;
-        set(value);
-    }
-    ~ScopedPortsVariable()
-    {
-        if (m_old)
-            ::setenv(SystemPortList::kEnvironmentVariable, m_old->c_str(), 1);
-        else
-            ::unsetenv(SystemPortList::kEnvironmentVariable);
-    }
-    ScopedPortsVariable(const ScopedPortsVariable&) = delete;
-    ScopedPortsVariable& operator=(const ScopedPortsVariable&) = delete;
-
-    void set(const std::string& value) { ::setenv(SystemPortList::kEnvironmentVariable, value.c_str(), 1); }
-
-private:
-    std::optional<std::string> m_old;
-};
-
 // Simulated boards linked inside a temporary folder of their own.
 class BoardBench {
 public:

@@ -145,6 +145,8 @@ std::string asUserWithoutRights(const std::function<std::string()>& body)
 
 TEST(LptPpdev, DeviceWithoutPermissionPointsAtTheLpGroup)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root: the device is opened as another user (nobody), which only root can become";
     FakeSystem system;
     system.listPort("parport0", 888);
     fs::permissions(system.portInfo(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);

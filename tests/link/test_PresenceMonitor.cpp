@@ -160,17 +160,15 @@ TEST(MonitorTickLpt, OnlyRestartsTheTimer)
 // port list and search.
 TEST(MonitorWithSimulatedBoard, SeesTheBoardPulledOutAndPluggedInAgain)
 {
-    ScopedPortsVariable portsVariable{""};
     BoardBench bench;
     const std::string linkPath = bench.path("board");
-    portsVariable.set(linkPath);
 
     AppState app{LinkKind::Usb};
     UsbLinkState state;
     ScriptedUser user;
     RecordingTimer timer;
     RecordingView view;
-    SystemPortList portList;
+    SystemPortList portList{linkPath};
     RealExchanges real;
     UsbBoardDriver driver{state, portList, real.exchanges, real.pump, view};
     TransferUnderTest link{driver, user, app.image, timer};

@@ -12,7 +12,7 @@ namespace {
 
 using namespace pager::testing;
 
-TEST(SystemPortList, VariableGivesExactlyTheExistingPathsInOrder)
+TEST(SystemPortList, GivenListGivesExactlyTheExistingPathsInOrder)
 {
     QTemporaryDir dir;
     auto file = [&](const char* name) {
@@ -24,14 +24,13 @@ TEST(SystemPortList, VariableGivesExactlyTheExistingPathsInOrder)
     const std::string a = file("a");
     const std::string gone = dir.filePath("gone").toStdString();
 
-    ScopedPortsVariable variable(b + "::" + gone + ":" + a + ":");
-    SystemPortList list;
+    SystemPortList list{b + "::" + gone + ":" + a + ":"};
     EXPECT_EQ(list.ports(), (std::vector<std::string>{b, a}));
 
     std::filesystem::remove(b);
     EXPECT_EQ(list.ports(), (std::vector<std::string>{a})) << "a path that disappears is an unplugged port";
 
-    variable.set("");
+    list.setListed("");
     EXPECT_TRUE(list.ports().empty());
 }
 

@@ -28,17 +28,16 @@ class BoardSearch : public ::testing::Test {
 protected:
     bool search(const std::vector<std::string>& ports, bool startup)
     {
-        portsVariable.set(joined(ports));
+        portList.setListed(joined(ports));
         return startup ? link.findBoard() : link.findBoardQuietly();
     }
 
-    ScopedPortsVariable portsVariable{""};
     BoardBench bench;
     AppState state{LinkKind::Usb};
     ScriptedUser user;
     RecordingTimer timer;
     RecordingView view;
-    SystemPortList portList;
+    SystemPortList portList{std::string{}};
     RealExchanges real;
     UsbLinkState usb;
     UsbBoardDriver driver{usb, portList, real.exchanges, real.pump, view};

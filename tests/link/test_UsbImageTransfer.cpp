@@ -70,7 +70,7 @@ public:
             s.memory = pagerMemory();
             adjust(s);
         });
-        portsVariable.set(board->linkPath() + ":/dev/null");
+        portList.setListed(board->linkPath() + ":/dev/null");
         usb.boardPort = board->linkPath();
         return *board;
     }
@@ -86,14 +86,13 @@ public:
     TransferResult write() { return link.writeImage(state.image, 0, 255, progress); }
     TransferResult verify() { return link.verifyImage(state.image, 0, 255, progress); }
 
-    ScopedPortsVariable portsVariable{""};
     BoardBench bench;
     BoardSimulator* board = nullptr;
     AppState state{LinkKind::Usb};
     ScriptedUser user;
     RecordingTimer timer;
     RecordingView view;
-    SystemPortList portList;
+    SystemPortList portList{std::string{}};
     RealExchanges real;
     UsbLinkState usb;
     UsbBoardDriver driver{usb, portList, real.exchanges, real.pump, view};

@@ -58,8 +58,9 @@ TEST_P(BandPresetTest, ChangesOnlyTheFrequencyAndItsWords)
     EXPECT_FLOAT_EQ(state.channelSpacingKHz, c.spacingKHz);
     EXPECT_EQ(display.frequencyModificationShown, c.frequencyModificationShown);
     for (int a = 0; a < EepromImage::kSize; ++a)
-        if (!isFrequencyByte(a))
+        if (!isFrequencyByte(a)) {
             EXPECT_EQ(state.image.cell(a), before.cell(a)) << "address " << a;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bands, BandPresetTest,
@@ -152,8 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RecogniseCase{"first digit 8", 8, 8, 0, 1, 5, true},
                       RecogniseCase{"first digit 9", 9, 8, 0, 0, 5, true},
                       RecogniseCase{"first digit 3 leaves the band", 3, 8, 0, std::nullopt, 7, true}),
-    [](const auto& info) {
-        std::string name = info.param.name;
+    [](const auto& tested) {
+        std::string name = tested.param.name;
         for (char& ch : name)
             if (!std::isalnum(static_cast<unsigned char>(ch)))
                 ch = '_';

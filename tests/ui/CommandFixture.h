@@ -9,6 +9,7 @@
 #include "core/DefaultImage.h"
 #include "support/ScriptedUser.h"
 #include "support/SimRequests.h"
+#include "support/TestProgrammerOptions.h"
 #include "ui/Form1.h"
 
 #include <QAction>
@@ -100,14 +101,12 @@ inline Memory otherModelPager()
 }
 
 // The real program, offscreen, with a scripted user, and a simulated board on
-// a pseudo-terminal that the program finds through PAGER_PROGRAMMER_PORTS
-// (the only port listed). The board runs without line pacing.
+// a pseudo-terminal that the program finds as the only port it is given. The board runs without line pacing.
 class CommandFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        ::setenv("PAGER_PROGRAMMER_PORTS", boardPath().c_str(), 1);
         // A message box is a moment at which the progress window is looked at.
         user.onShown([this](const ScriptedUser::Shown& shown) {
             progress.sample();
@@ -120,7 +119,6 @@ protected:
     {
         m_programmer.reset();
         board.reset();
-        ::setenv("PAGER_PROGRAMMER_PORTS", "/nonexistent-port-list", 1);
     }
 
     std::string boardPath() const { return m_dir.filePath("board").toStdString(); }
@@ -167,7 +165,7 @@ protected:
     // Starts the program: one board search, the window shown and active.
     void launchProgrammer()
     {
-        m_programmer = std::make_unique<Programmer>(LinkKind::Usb, &user);
+        m_programmer = std::make_unique<Programmer>(LinkKind::Usb, &user, testProgrammerOptions(boardPath()));
         m_programmer->start();
         window().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));

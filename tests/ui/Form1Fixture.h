@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/ScriptedUser.h"
+#include "support/TestProgrammerOptions.h"
 #include "ui/Form1.h"
 #include "app/Programmer.h"
 
@@ -18,9 +19,13 @@ namespace pager::testing {
 // no serial port to find.
 class Form1Fixture : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { restart(); }
+
+    // Starts the program (again) searching exactly `ports`.
+    void restart(const std::string& ports = {})
     {
-        programmer = std::make_unique<Programmer>(LinkKind::Usb, &user);
+        programmer.reset();
+        programmer = std::make_unique<Programmer>(LinkKind::Usb, &user, testProgrammerOptions(ports));
         programmer->start();
         window().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));

@@ -18,10 +18,7 @@ using namespace pager;
 
 namespace {
 
-class CheckPortsTest : public pager::testing::Form1Fixture {
-protected:
-    void TearDown() override { ::setenv("PAGER_PROGRAMMER_PORTS", "/nonexistent-port-list", 1); }
-};
+using CheckPortsTest = pager::testing::Form1Fixture;
 
 TEST_F(CheckPortsTest, TheHelpMenuOffersItAfterAdmin)
 {
@@ -34,11 +31,12 @@ TEST_F(CheckPortsTest, TheHelpMenuOffersItAfterAdmin)
 TEST_F(CheckPortsTest, ShowsEachPortWithTheMonitorStoppedAndRestartsItAfterwards)
 {
     QTemporaryDir dir;
+    // The program searches these two ports; at its start neither is there.
+    restart((dir.filePath("gone") + ":" + dir.filePath("board")).toStdString());
     BoardSimSettings settings = BoardSimSettings::defaults(dir.filePath("board").toStdString());
     settings.pacing = false;
     BoardSimulator board(settings);
     board.start();
-    ::setenv("PAGER_PROGRAMMER_PORTS", (dir.filePath("gone") + ":" + dir.filePath("board")).toUtf8(), 1);
     ASSERT_TRUE(window().timer1().isActive());
 
     QString shown;

@@ -5,6 +5,7 @@
 // desktop's order by hand.
 #include "app/Programmer.h"
 #include "support/ScriptedUser.h"
+#include "support/TestProgrammerOptions.h"
 #include "ui/Form1.h"
 
 #include <QApplication>
@@ -56,7 +57,7 @@ class EditorFocusOrderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_programmer = std::make_unique<Programmer>(LinkKind::Usb, &m_user);
+        m_programmer = std::make_unique<Programmer>(LinkKind::Usb, &m_user, pager::testing::testProgrammerOptions());
         m_programmer->start();
         m_user.giveBack(&window());
         m_user.script.clear();
@@ -119,7 +120,7 @@ TEST_P(MessageClosingKeyTest, TheKeyThatClosesAMessageDoesNotBringItBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, MessageClosingKeyTest, ::testing::Values(Qt::Key_Return, Qt::Key_Escape),
-                         [](const auto& info) { return info.param == Qt::Key_Return ? "Enter" : "Esc"; });
+                         [](const auto& tested) { return tested.param == Qt::Key_Return ? "Enter" : "Esc"; });
 
 TEST_F(EditorFocusOrderTest, ANotNumericFrequencyKeyWarnsOnceWhateverKeyClosesTheWarning)
 {

@@ -3,6 +3,7 @@
 // monitor sees the board come and go.
 #include "board_sim/BoardSimulator.h"
 #include "support/ScriptedUser.h"
+#include "support/TestProgrammerOptions.h"
 #include "ui/Form1.h"
 #include "app/Programmer.h"
 
@@ -31,9 +32,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         m_linkPath = m_dir.filePath("board").toStdString();
-        ::setenv("PAGER_PROGRAMMER_PORTS", (m_dir.filePath("other") + ":" + m_dir.filePath("board")).toUtf8(), 1);
     }
-    void TearDown() override { ::setenv("PAGER_PROGRAMMER_PORTS", "/nonexistent-port-list", 1); }
 
     void plugBoardIn()
     {
@@ -45,7 +44,8 @@ protected:
 
     void startProgrammer()
     {
-        m_programmer = std::make_unique<Programmer>(LinkKind::Usb, &m_user);
+        const QString ports = m_dir.filePath("other") + ":" + m_dir.filePath("board");
+        m_programmer = std::make_unique<Programmer>(LinkKind::Usb, &m_user, pager::testing::testProgrammerOptions(ports.toStdString()));
         m_programmer->start();
     }
 

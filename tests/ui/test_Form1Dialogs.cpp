@@ -4,6 +4,7 @@
 #include "app/Programmer.h"
 #include "support/AccessCode.h"
 #include "support/ScriptedUser.h"
+#include "support/TestProgrammerOptions.h"
 #include "ui/Form1.h"
 #include "ui/frmAbout.h"
 #include "ui/frmLogin.h"
@@ -77,8 +78,10 @@ protected:
     void start(const QStringList& settingsFiles)
     {
         programmer.reset();
-        programmer = std::make_unique<Programmer>(
-            LinkKind::Usb, &user, ProgrammerOptions{.fileDialogs = nullptr, .tableFolder = tables.path().toStdString(), .settingsFiles = settingsFiles, .journalPath = {}});
+        ProgrammerOptions options = testing::testProgrammerOptions();
+        options.tableFolder = tables.path().toStdString();
+        options.settingsFiles = settingsFiles;
+        programmer = std::make_unique<Programmer>(LinkKind::Usb, &user, std::move(options));
         programmer->start();
         window().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
@@ -172,6 +175,22 @@ TEST_F(Form1DialogsTest, TheLoginShowsEveryCharacterAsAStar)
         EXPECT_EQ(login.txtPassword->displayText(), "***");
         EXPECT_TRUE(login.cmdOK->isDefault());
     });
+}
+
+TEST_F(Form1DialogsTest, AboutNamesTheSettingsFileInUse)
+{
+    const QString file = QDir(settingsFolder.path()).filePath("pager-programmer.conf");
+    withModalDialog<frmAbout>([this] { w().mnuAbout->trigger(); },
+                              [&](frmAbout& about) {
+                                  EXPECT_EQ(about.lblSettings->text(), "Settings: " + file);
+                                  QTest::keyClick(about.cmdOK, Qt::Key_Return);
+                              });
+    start({QDir(settingsFolder.path()).filePath("missing.conf")});
+    withModalDialog<frmAbout>([this] { w().mnuAbout->trigger(); },
+                              [](frmAbout& about) {
+                                  EXPECT_EQ(about.lblSettings->text(), "Settings: none found");
+                                  QTest::keyClick(about.cmdOK, Qt::Key_Return);
+                              });
 }
 
 TEST_F(Form1DialogsTest, AboutShowsTheUsbTitleAndClosesWithEnter)

@@ -3,6 +3,7 @@
 #include "Form1Fixture.h"
 
 #include "core/DefaultImage.h"
+#include "platform/PpdevParallelPort.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,7 +23,7 @@ using pager::testing::ScriptedUser;
 TEST(Form1StartupTest, WarnsOnceWhenNoBoardAnswers)
 {
     ScriptedUser user;
-    Programmer programmer(LinkKind::Usb, &user);
+    Programmer programmer(LinkKind::Usb, &user, pager::testing::testProgrammerOptions());
     programmer.start();
     ASSERT_EQ(user.shown().size(), 1u);
     EXPECT_EQ(user.shown()[0], (ScriptedUser::Shown{ScriptedUser::Shown::Warning,
@@ -34,7 +35,12 @@ TEST(Form1StartupTest, WarnsOnceWhenNoBoardAnswers)
 TEST(Form1StartupTest, TheParallelPortBuildHasItsOwnCaptionAndNoStatusLine)
 {
     ScriptedUser user;
-    Programmer programmer(LinkKind::Lpt, &user);
+    // A machine without a parallel port: the test never touches the real ones.
+    ProgrammerOptions options = pager::testing::testProgrammerOptions();
+    options.link.parallelPort = [](const Clock&) -> std::unique_ptr<ParallelPortRegisters> {
+        return std::make_unique<PpdevParallelPort>(PpdevFolders{"/nonexistent/parport", "/nonexistent/dev"});
+    };
+    Programmer programmer(LinkKind::Lpt, &user, std::move(options));
     programmer.start();
     EXPECT_EQ(programmer.window().windowTitle(), "Zelk Ombrix TQM07 V5.13");
     EXPECT_TRUE(programmer.window().widgets().lblMsg->isHidden());

@@ -8,6 +8,7 @@
 #include "operations/BandSettings.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedUser.h"
+#include "support/TestProgrammerOptions.h"
 #include "ui/Form1.h"
 
 #include <QAction>
@@ -52,8 +53,10 @@ class Form1TableFilesTest : public ::testing::Test {
 protected:
     void start()
     {
-        programmer = std::make_unique<Programmer>(
-            LinkKind::Usb, &user, ProgrammerOptions{.fileDialogs = &dialogs, .tableFolder = folder.folder().string(), .settingsFiles = {}, .journalPath = {}});
+        ProgrammerOptions options = testing::testProgrammerOptions();
+        options.fileDialogs = &dialogs;
+        options.tableFolder = folder.folder().string();
+        programmer = std::make_unique<Programmer>(LinkKind::Usb, &user, std::move(options));
         programmer->start();
         window().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));

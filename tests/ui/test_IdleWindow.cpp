@@ -3,6 +3,7 @@
 // a paint event exposes.
 #include "board_sim/BoardSimulator.h"
 #include "support/ScriptedUser.h"
+#include "support/TestProgrammerOptions.h"
 #include "ui/Form1.h"
 #include "ui/TiledBackground.h"
 #include "app/Programmer.h"
@@ -62,18 +63,16 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         const std::string link = m_dir.filePath("board").toStdString();
-        ::setenv("PAGER_PROGRAMMER_PORTS", link.c_str(), 1);
         if (GetParam().boardPlugged) {
             BoardSimSettings settings = BoardSimSettings::defaults(link);
             settings.pacing = false;
             m_board = std::make_unique<BoardSimulator>(settings);
             m_board->start();
         }
-        m_programmer = std::make_unique<Programmer>(LinkKind::Usb, &m_user);
+        m_programmer = std::make_unique<Programmer>(LinkKind::Usb, &m_user, pager::testing::testProgrammerOptions(link));
         m_programmer->start();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
     }
-    void TearDown() override { ::setenv("PAGER_PROGRAMMER_PORTS", "/nonexistent-port-list", 1); }
 
     // One tick of the presence monitor, as Timer1 runs it, and the repaints it causes.
     void tick()

@@ -5,7 +5,8 @@
 #include "app/AccessCodeHash.h"
 #include "operations/AdminLogin.h"
 
-#include <cstdio>
+#include <csignal>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <termios.h>
@@ -16,40 +17,82 @@ namespace {
 constexpr char kUsage[] =
     "usage: pager-admin-code < code-file\n"
     "       pager-admin-code            (asks for the code without showing it)\n"
+    "       pager-admin-code --help | --version\n"
     "Reads the new access code from standard input and prints the settings\n"
-    "lines for pager-programmer.conf. The code is never taken as an argument.\n";
+    "lines for pager-programmer.conf (/etc/pager-programmer/pager-programmer.conf\n"
+    "for the Debian package). The code is never taken as an argument.\n";
 
-// Switches the terminal's echo off while the code is typed, and back on.
+// The terminal's settings before its echo was switched off, for the signal
+// handlers, which may only make async-signal-safe calls.
+termios g_savedTerminal{};
+volatile sig_atomic_t g_echoOff = 0;
+
+void restoreTerminal()
+{
+    if (g_echoOff) {
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_savedTerminal);
+        g_echoOff = 0;
+    }
+}
+
+// Ctrl+C, Ctrl+\, SIGTERM or a closed terminal at the prompt: the echo comes
+// back on, then the signal ends the program as it would have.
+void onEndingSignal(int signalNumber)
+{
+    if (g_echoOff) {
+        restoreTerminal();
+        const char newline = '\n';
+        [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, &newline, 1);
+    }
+    std::signal(signalNumber, SIG_DFL);
+    ::raise(signalNumber);
+}
+
+constexpr int kEndingSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+
+// Switches the terminal's echo off while the code is typed, and back on at
+// the end of the prompt or when a signal ends the program there.
 class HiddenInput {
 public:
     HiddenInput()
     {
-        if (::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &m_saved) == 0) {
-            termios quiet = m_saved;
-            quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
-            m_hidden = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
-            std::cerr << "Access code: " << std::flush;
-        }
+        if (!::isatty(STDIN_FILENO) || ::tcgetattr(STDIN_FILENO, &g_savedTerminal) != 0)
+            return;
+        struct sigaction action {};
+        action.sa_handler = onEndingSignal;
+        sigemptyset(&action.sa_mask);
+        for (const int s : kEndingSignals)
+            ::sigaction(s, &action, nullptr);
+        termios quiet = g_savedTerminal;
+        quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
+        g_echoOff = 1;
+        if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) != 0)
+            g_echoOff = 0;
+        std::cerr << "Access code: " << std::flush;
     }
     ~HiddenInput()
     {
-        if (m_hidden) {
-            ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &m_saved);
+        const bool wasHidden = g_echoOff != 0;
+        restoreTerminal();
+        if (wasHidden)
             std::cerr << '\n';
-        }
     }
     HiddenInput(const HiddenInput&) = delete;
     HiddenInput& operator=(const HiddenInput&) = delete;
-
-private:
-    termios m_saved{};
-    bool m_hidden = false;
 };
 
 } // namespace
 
-int main(int argc, char**)
+int main(int argc, char** argv)
 {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::cout << kUsage << std::flush;
+        return std::cout ? 0 : 1;
+    }
+    if (argc == 2 && (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "-v") == 0)) {
+        std::cout << "pager-admin-code " << PAGER_VERSION << '\n' << std::flush;
+        return std::cout ? 0 : 1;
+    }
     if (argc > 1) {
         std::cerr << kUsage;
         return 2;
