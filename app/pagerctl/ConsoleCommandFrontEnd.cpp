@@ -23,8 +23,10 @@ void ConsoleCommandFrontEnd::runProgressWindow(const std::function<bool(Progress
 }
 
 // Each pager is one press of the series' "Write": written, verified and, when
-// both succeed, the chosen capcodes raised for the next one. A capcode that
-// cannot be raised any more ends the series after its message.
+// both succeed, the chosen capcodes raised for the next one and kept for a
+// later run. A pager that failed is tried again under the same number and
+// capcodes after the next Enter (without waiting, a failure ends the series).
+// A capcode that cannot be raised any more ends the series after its message.
 void ConsoleCommandFrontEnd::runSeries(ConsoleProgressWindow& window,
                                        const std::function<void(ProgressWindow&)>& writePressed)
 {
@@ -39,8 +41,9 @@ void ConsoleCommandFrontEnd::runSeries(ConsoleProgressWindow& window,
         writePressed(window);
         const TransferResult& result = m_commands->lastTransfer();
         m_seriesResult = exitCodeOf(result);
+        m_tally.record(!result.failed());
         if (result.failed()) {
-            if (m_plan.count)
+            if (!m_plan.wait)
                 return;
             continue;
         }
@@ -48,6 +51,13 @@ void ConsoleCommandFrontEnd::runSeries(ConsoleProgressWindow& window,
                   << window.caption2() << '\n'
                   << std::flush;
         ++number;
+        if (m_plan.pagerWritten) {
+            if (const auto failure = m_plan.pagerWritten()) {
+                m_output.message(*failure);
+                m_seriesResult = kBadInput;
+                return;
+            }
+        }
         const bool raise[kSeriesCapcodes] = {m_state.autoIncrement1, m_state.autoIncrement2};
         for (int n = 0; n < kSeriesCapcodes; ++n) {
             if (raise[n] && capcodeValue(m_state.image, n) == before[n]) {
@@ -62,8 +72,10 @@ void ConsoleCommandFrontEnd::runSeries(ConsoleProgressWindow& window,
 
 bool ConsoleCommandFrontEnd::nextPager(int number)
 {
-    if (m_plan.count)
-        return number <= *m_plan.count;
+    if (m_plan.count && number > *m_plan.count)
+        return false;
+    if (!m_plan.wait)
+        return true;
     m_output.message("Place pager " + std::to_string(number)
                      + " on the board and press Enter (end of input ends the series).");
     std::string line;

@@ -2,19 +2,26 @@
 
 #include "core/AppState.h"
 #include "operations/PagerCommands.h"
+#include "operations/WriteSeries.h"
 #include "pagerctl/ConsoleOutput.h"
 #include "pagerctl/ExitCode.h"
 
 #include <functional>
 #include <istream>
 #include <optional>
+#include <string>
 
 namespace pager::ctl {
 
-// How a write series goes on after each pager: a fixed number of pagers in a
-// row, or one more for each Enter on standard input until it ends.
+// How a write series goes on after each pager: up to a number of pagers, or
+// until standard input ends; before each next pager it waits for Enter unless
+// told not to (a rig that changes the pager itself). After each pager that
+// verified, `pagerWritten` keeps the capcodes the next one gets (it returns
+// why that failed, which ends the series).
 struct SeriesPlan {
     std::optional<int> count;
+    bool wait = true;
+    std::function<std::optional<std::string>()> pagerWritten;
 };
 
 // What the pager commands need of a front end without a window: there is no
@@ -44,6 +51,8 @@ public:
     // How the write series ended: success when every pager it tried last was
     // written and verified and it ran as far as planned.
     std::optional<ExitCode> seriesResult() const { return m_seriesResult; }
+    // How many pagers of the series were written and verified, and how many tries failed.
+    const SeriesTally& seriesTally() const { return m_tally; }
 
 private:
     void runSeries(ConsoleProgressWindow& window, const std::function<void(ProgressWindow&)>& writePressed);
@@ -56,6 +65,7 @@ private:
     const PagerCommands* m_commands = nullptr;
     std::function<void()> m_beforeEachPager;
     std::optional<ExitCode> m_seriesResult;
+    SeriesTally m_tally;
 };
 
 } // namespace pager::ctl

@@ -77,7 +77,14 @@ QCommandLineOption seriesOption()
 }
 QCommandLineOption countOption()
 {
-    return {"count", "Write N pagers in a row (else one more after each Enter, until end of input).", "N"};
+    return {"count", "Write at most N pagers (else until end of input). The series waits for Enter before each "
+                     "next pager and, after each pager that verified, saves the next capcodes into FILE.",
+            "N"};
+}
+QCommandLineOption noWaitOption()
+{
+    return {"no-wait", "With --count: go on to the next pager without waiting for Enter (a rig that changes "
+                       "the pager itself)."};
 }
 QCommandLineOption jsonOption() { return {"json", "JSON for programs."}; }
 QCommandLineOption journalOption() { return {"journal", "Keep the pager history in FILE.", "FILE"}; }
@@ -182,6 +189,7 @@ void addCommandArguments(QCommandLineParser& parser, const CommandInfo& info)
         parser.addOption(serialOption());
         parser.addOption(seriesOption());
         parser.addOption(countOption());
+        parser.addOption(noWaitOption());
         break;
     case Command::Verify:
         parser.addPositionalArgument("FILE", "The table file to compare the pager with.");
@@ -310,6 +318,11 @@ std::optional<QString> readCommandOptions(const QCommandLineParser& parser, CtlO
             if (options.series == Series::None)
                 return QStringLiteral("--count needs --series");
             options.count = count;
+        }
+        if (parser.isSet("no-wait")) {
+            if (!options.count)
+                return QStringLiteral("--no-wait needs --count");
+            options.noWait = true;
         }
         break;
     case Command::History:

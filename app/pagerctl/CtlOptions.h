@@ -27,6 +27,7 @@ struct CtlOptions {
     std::optional<std::string> serial;
     Series series = Series::None;
     std::optional<int> count;
+    bool noWait = false;             // write --no-wait: a series goes on without Enter (needs --count)
     bool json = false;               // --json: show, diff, verify, ports
     bool exact = false;              // verify --exact: compare with the file as it stands
     std::vector<std::string> files;  // the command's files (diff: "-" is the pager)

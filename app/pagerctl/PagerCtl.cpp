@@ -1,6 +1,7 @@
 #include "pagerctl/PagerCtl.h"
 
 #include "app/JournalPath.h"
+#include "codecs/Identity.h"
 #include "core/DefaultImage.h"
 #include "files/AtomicSave.h"
 #include "history/HistoryStore.h"
@@ -11,6 +12,7 @@
 #include "operations/FieldAssignment.h"
 #include "operations/ImageReport.h"
 #include "operations/KeyedSerial.h"
+#include "operations/WriteSeries.h"
 #include "operations/WritePreparation.h"
 #include "pagerctl/BoardSession.h"
 #include "pagerctl/ConsoleOutput.h"
@@ -202,7 +204,10 @@ private:
             }
         }
         journal();
-        BoardSession& board = session(SeriesPlan{m_options.count});
+        SeriesPlan plan{m_options.count, !m_options.noWait, {}};
+        if (m_options.series != Series::None)
+            plan.pagerWritten = [this] { return keepNextCapcodes(); };
+        BoardSession& board = session(std::move(plan));
         if (!load(m_options.files[0]))
             return kBadInput;
         AppState& state = board.state();
@@ -216,9 +221,32 @@ private:
         else
             board.commands().run(PagerCommand::Write);
 
-        if (m_options.series != Series::None)
+        if (m_options.series != Series::None) {
+            const SeriesTally& tally = board.frontEnd().seriesTally();
+            std::cout << "series: " << tally.written() << " written, " << tally.failed() << " failed, next 1st capcode "
+                      << capcodeText(state.image, 0) << ", 2nd capcode " << capcodeText(state.image, 1) << '\n'
+                      << std::flush;
             return board.frontEnd().seriesResult().value_or(kLinkFailure);
+        }
         return transferOutcome(board.commands().lastTransfer(), settingsOf(state));
+    }
+
+    // After a pager of a series verified: the capcodes the series raises are
+    // saved into its table file as the next pager gets them, so that running
+    // the same command again goes on where this run stopped. Everything else
+    // in the file stays as it is; the save replaces the file atomically.
+    std::optional<std::string> keepNextCapcodes()
+    {
+        const std::string& path = m_options.files[0];
+        OpenedTable opened = openTable(path);
+        if (!opened.settings)
+            return opened.error;
+        const AppState& state = session().state();
+        const bool raised[kSeriesCapcodes] = {state.autoIncrement1, state.autoIncrement2};
+        for (int n = 0; n < kSeriesCapcodes; ++n)
+            if (raised[n])
+                setCapcodeValue(opened.settings->image, n, capcodeValue(state.image, n));
+        return saveTable(path, *opened.settings);
     }
 
     // A serial number as a scanner would key it in: 11 characters get a space.

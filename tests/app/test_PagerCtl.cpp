@@ -2,13 +2,13 @@
 // simulated boards on pseudo-terminals, found through PAGER_PROGRAMMER_PORTS
 // or named with --port.
 #include "app/ProgramEnvironment.h"
+#include "files/TableFileStore.h"
 #include "link/LinkTestSupport.h"
 
 #include "codecs/Identity.h"
 #include "codecs/Phrases.h"
 #include "core/BandPreset.h"
 #include "core/DefaultImage.h"
-#include "files/TableFileStore.h"
 #include "operations/BandSettings.h"
 #include "support/StartState.h"
 
@@ -32,6 +32,7 @@ using namespace pager::testing;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 struct Outcome {
     int code = -1;
@@ -206,17 +207,49 @@ TEST_F(PagerCtlTest, ASeriesOfThreePagersRaisesTheCapcodesAfterEach)
     setCapcodeValue(image, 0, 1000);
     setCapcodeValue(image, 1, 5000);
 
-    const Outcome series = pagerctl({"write", table("f.tbl", image.bytes()), "--series", "both", "--count", "3"});
+    const QString file = table("f.tbl", image.bytes());
+    // Enter before the second and the third pager; a fourth Enter is never asked for.
+    const Outcome series = pagerctl({"write", file, "--series", "both", "--count", "3"}, "\n\n\n");
 
     ASSERT_EQ(series.code, 0) << series.err;
     EXPECT_EQ(series.out, "pager 1: 1st capcode 0001000, 2nd capcode 0005000\n"
                           "pager 2: 1st capcode 0001001, 2nd capcode 0005001\n"
-                          "pager 3: 1st capcode 0001002, 2nd capcode 0005002\n");
+                          "pager 3: 1st capcode 0001002, 2nd capcode 0005002\n"
+                          "series: 3 written, 0 failed, next 1st capcode 0001003, 2nd capcode 0005003\n");
+    EXPECT_THAT(series.err, HasSubstr("Place pager 3 on the board and press Enter"));
+    EXPECT_THAT(series.err, Not(HasSubstr("Place pager 4")));
     EXPECT_EQ(capcodeValue(EepromImage(board.memory()), 0), 1002u);
     int writes = 0;
     for (const SimRequest& request : board.requests())
         writes += request.kind == SimRequest::Write ? 1 : 0;
     EXPECT_EQ(writes, 6);
+
+    // The file holds the capcodes the next pager gets, so a second run goes on
+    // where this one stopped; the rest of the file is as it was.
+    const auto kept = readTableFile(file.toStdString());
+    ASSERT_TRUE(kept.ok());
+    EepromImage next(image.bytes());
+    setCapcodeValue(next, 0, 1003);
+    setCapcodeValue(next, 1, 5003);
+    EXPECT_EQ(kept.table->image, next.bytes());
+    const Outcome again = pagerctl({"write", file, "--series", "1", "--count", "1"});
+    ASSERT_EQ(again.code, 0) << again.err;
+    EXPECT_THAT(again.out, HasSubstr("pager 1: 1st capcode 0001003"));
+}
+
+TEST_F(PagerCtlTest, ASeriesWithoutWaitingGoesOnAtOnceForARig)
+{
+    addBoard("board", tunedImage());
+    EepromImage image(tunedImage());
+    setCapcodeValue(image, 0, 1000);
+
+    const Outcome series = pagerctl({"write", table("f.tbl", image.bytes()), "--series", "1", "--count", "2", "--no-wait"});
+
+    ASSERT_EQ(series.code, 0) << series.err;
+    EXPECT_THAT(series.out, HasSubstr("series: 2 written, 0 failed, next 1st capcode 0001002"));
+    EXPECT_THAT(series.err, Not(HasSubstr("press Enter")));
+    EXPECT_EQ(pagerctl({"write", table("g.tbl", image.bytes()), "--series", "1", "--no-wait"}).code, 4)
+        << "--no-wait needs --count";
 }
 
 TEST_F(PagerCtlTest, ASeriesWaitsForEnterBeforeEachNextPager)
@@ -226,7 +259,8 @@ TEST_F(PagerCtlTest, ASeriesWaitsForEnterBeforeEachNextPager)
 
     ASSERT_EQ(series.code, 0) << series.err;
     EXPECT_EQ(series.out, "pager 1: 1st capcode 1234567, 2nd capcode 1234567\n"
-                          "pager 2: 1st capcode 1234567, 2nd capcode 1234568\n");
+                          "pager 2: 1st capcode 1234567, 2nd capcode 1234568\n"
+                          "series: 2 written, 0 failed, next 1st capcode 1234567, 2nd capcode 1234569\n");
     EXPECT_THAT(series.err, HasSubstr("Place pager 2 on the board and press Enter"));
 }
 
@@ -271,7 +305,9 @@ TEST_F(PagerCtlTest, ASeriesSearchesForTheBoardAgainAfterItWasLost)
     err += process.readAllStandardError().toStdString();
 
     EXPECT_EQ(process.exitCode(), 0) << err;
-    EXPECT_EQ(process.readAllStandardOutput().toStdString(), "pager 1: 1st capcode 1234567, 2nd capcode 1234567\n");
+    EXPECT_EQ(process.readAllStandardOutput().toStdString(),
+              "pager 1: 1st capcode 1234567, 2nd capcode 1234567\n"
+              "series: 1 written, 1 failed, next 1st capcode 1234568, 2nd capcode 1234567\n");
 }
 
 TEST_F(PagerCtlTest, ASeriesStopsWithTheLimitMessageAtTheLargestCapcode)
@@ -280,11 +316,13 @@ TEST_F(PagerCtlTest, ASeriesStopsWithTheLimitMessageAtTheLargestCapcode)
     EepromImage image(tunedImage());
     setCapcodeValue(image, 0, 2097150);
 
-    const Outcome series = pagerctl({"write", table("f.tbl", image.bytes()), "--series", "1", "--count", "5"});
+    const Outcome series =
+        pagerctl({"write", table("f.tbl", image.bytes()), "--series", "1", "--count", "5", "--no-wait"});
 
     EXPECT_EQ(series.code, 3);
     EXPECT_EQ(series.out, "pager 1: 1st capcode 2097150, 2nd capcode 1234567\n"
-                          "pager 2: 1st capcode 2097151, 2nd capcode 1234567\n");
+                          "pager 2: 1st capcode 2097151, 2nd capcode 1234567\n"
+                          "series: 2 written, 0 failed, next 1st capcode 2097151, 2nd capcode 1234567\n");
     EXPECT_THAT(series.err, HasSubstr("Capcode 1 > 2097151 so can not be increase!"));
 }
 
