@@ -61,7 +61,7 @@ bool PagerCommands::compare()
     runInProgressWindow(
         [&](ProgressWindow& window) {
             EepromImage read = m_state.image;
-            remember(m_transfer.read(read, kFirst, kLast, window));
+            remember(m_transfer.read(read, kFirst, kLast, window, TransferStep::Compare));
             if (!m_lastTransfer.failed())
                 pager = read;
             return false;

@@ -58,7 +58,8 @@ void showTransferMessage(UserPrompts& user, const TransferMessage& message, cons
 
 PagerTransfer::PagerTransfer(BoardDriver& driver, UserPrompts& user) : m_driver(driver), m_user(user) {}
 
-TransferResult PagerTransfer::read(EepromImage& image, int first, int last, ProgressView& progress)
+TransferResult PagerTransfer::read(EepromImage& image, int first, int last, ProgressView& progress,
+                                   TransferStep step)
 {
     requireRange(first, last);
 
@@ -66,18 +67,18 @@ TransferResult PagerTransfer::read(EepromImage& image, int first, int last, Prog
     EepromImage model;
     const LinkResult modelRead = m_driver.readBlock(kModelFirst, kModelLast, ReadKind::Check, model, progress);
     if (!modelRead.ok())
-        return failed(modelRead, TransferStep::Read, "reading the model name", kModelFirst, kModelLast);
+        return failed(modelRead, step, "reading the model name", kModelFirst, kModelLast);
     if (!hasPagerModelId(model.bytes()))
-        return ended(TransferOutcome::WrongModel, TransferStep::Read, modelFoundCause(model.bytes()));
+        return ended(TransferOutcome::WrongModel, step, modelFoundCause(model.bytes()));
 
     showProgress(progress, last - kReadBarShort, first, ProgressColour::Purple, kReadingNow);
     // The pager's bytes become the image only when every one has arrived.
     EepromImage pager = image;
     const LinkResult imageRead = m_driver.readBlock(first, last, ReadKind::Image, pager, progress);
     if (!imageRead.ok())
-        return failed(imageRead, TransferStep::Read, "reading the pager", first, last);
+        return failed(imageRead, step, "reading the pager", first, last);
     image = pager;
-    return ended(TransferOutcome::Ok, TransferStep::Read);
+    return ended(TransferOutcome::Ok, step);
 }
 
 TransferResult PagerTransfer::write(EepromImage& image, int first, int last, SerialNumberPolicy policy,

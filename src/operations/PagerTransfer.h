@@ -37,7 +37,8 @@ public:
     // Checks the pager model ("TQM07" at 96 to 100, read with the five bytes
     // after it), then reads first..last; only a wholly successful read
     // ("Read success!") copies them into `image`.
-    TransferResult read(EepromImage& image, int first, int last, ProgressView& progress);
+    TransferResult read(EepromImage& image, int first, int last, ProgressView& progress,
+                        TransferStep step = TransferStep::Read);
 
     // Clears 62 and 63, settles the serial-number area by `policy` (reading
     // the pager's own first when it is kept), clears 110 and 111, then writes

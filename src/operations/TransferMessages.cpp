@@ -34,7 +34,8 @@ TransferMessage transferMessage(TransferOutcome outcome, TransferStep step)
         switch (step) {
         case TransferStep::Read: return {Kind::Note, kReadSuccess};
         case TransferStep::Verify: return {Kind::Note, kVerifySuccess};
-        case TransferStep::Write: return {};
+        case TransferStep::Write:
+        case TransferStep::Compare: return {};
         }
         return {};
     case TransferOutcome::WrongModel: return {Kind::Warning, kWrongModel};

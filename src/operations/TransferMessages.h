@@ -10,7 +10,9 @@ namespace pager {
 
 // What the link was doing when a transfer ended: reading (the model check,
 // the serial-number area, the image), writing, or comparing for a verify.
-enum class TransferStep { Read, Write, Verify };
+// Compare is a read for Pager > Compare: it fails as a read does and says
+// nothing when it succeeds (the comparison it shows is its result).
+enum class TransferStep { Read, Write, Verify, Compare };
 
 // How a driver's status ends the transfer at `step`.
 TransferOutcome outcomeOf(LinkStatus status, TransferStep step);

@@ -223,6 +223,7 @@ TEST_F(PagerCommandsTest, CompareLeavesTheImageAndShowsThePagerBesideIt)
     EXPECT_TRUE(commands.compare());
     EXPECT_EQ(state.image, before);
     EXPECT_EQ(events.back(), "compare with pager byte 0 = 66");
+    EXPECT_TRUE(user.shown().empty()) << "the comparison is the result: no \"Read success!\" before it";
 }
 
 // --- Start-up ----------------------------------------------------------------

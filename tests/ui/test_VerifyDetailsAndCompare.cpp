@@ -84,7 +84,7 @@ TEST_F(CommandFixture, CompareShowsTheDifferencesAndChangesNothing)
     w().mnuCompare->trigger();
     poll.stop();
 
-    EXPECT_EQ(user.texts(), std::vector<std::string>{kReadSuccess});
+    EXPECT_TRUE(user.texts().empty()) << "the comparison is its result: no \"Read success!\"";
     EXPECT_EQ(lines(differences.toStdString()).size(), 3u) << differences.toStdString();
     EXPECT_TRUE(differences.contains("1st capcode: image 1000002, pager 1000001"));
     EXPECT_TRUE(hex.contains("c00000")) << "differing bytes are marked";
