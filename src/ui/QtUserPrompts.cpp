@@ -1,17 +1,40 @@
 #include "ui/QtUserPrompts.h"
 
 #include "ui/DetailsBox.h"
+#include "ui/DialogPlacement.h"
 
+#include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace pager {
 
 namespace {
+// A message box is at least as wide as its title needs (a desktop cuts a
+// title that does not fit: "TQM07...ammer"), and one shown before the window
+// (the start-up warning) sits in the middle of the screen.
+void fitTitleAndPlace(QMessageBox& box, QWidget* parent)
+{
+    const QFontMetrics titleFont(QApplication::font("QMdiSubWindowTitleBar"));
+    // The title bar's buttons and margins take about as much again as the icon row.
+    const int wanted = titleFont.horizontalAdvance(box.windowTitle()) + 160;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    if (!parent || !parent->isVisible()) {
+        box.adjustSize();
+        const QRect screen = screenArea(parent);
+        box.move(screen.center() - QPoint(box.width() / 2, box.height() / 2));
+    }
+}
+
 int showBox(QWidget* parent, const QString& title, QMessageBox::Icon icon, const std::string& text,
             QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
     QMessageBox box(icon, title, QString::fromStdString(text), buttons, parent);
     box.setDefaultButton(defaultButton);
+    fitTitleAndPlace(box, parent);
     return box.exec();
 }
 } // namespace

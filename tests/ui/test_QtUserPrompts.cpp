@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -51,6 +52,24 @@ TEST(QtUserPromptsTest, TheChangedSettingsQuestionOffersYesNoCancelAndEscapeCanc
     EXPECT_EQ(prompts.yesNoCancel("The settings have changed. Save them?"), Answer::Cancel);
     onMessageBox([](QMessageBox&) {}, Qt::Key_Return);
     EXPECT_EQ(prompts.yesNoCancel("The settings have changed. Save them?"), Answer::Yes);
+}
+
+// A short message under a long title: the box is wide enough for the title,
+// and one shown before the window (the start-up warning) is centred on the screen.
+TEST(QtUserPromptsTest, AWarningFitsItsTitleAndSitsInTheMiddleBeforeTheWindowShows)
+{
+    QWidget hiddenWindow;
+    QtUserPrompts prompts("TQM07 Pager Programmer - [a long table file name.tbl]");
+    prompts.setParent(&hiddenWindow);
+    onMessageBox(
+        [](QMessageBox& box) {
+            const int title = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(box.windowTitle());
+            EXPECT_GE(box.width(), title) << "the title is not cut";
+            const QRect screen = QApplication::primaryScreen()->availableGeometry();
+            EXPECT_LE((box.frameGeometry().center() - screen.center()).manhattanLength(), 4);
+        },
+        Qt::Key_Return);
+    prompts.warning("OK");
 }
 
 } // namespace
