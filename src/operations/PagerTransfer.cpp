@@ -42,7 +42,8 @@ void showTransferMessage(UserPrompts& user, const TransferMessage& message, cons
     case Kind::Note: user.note(message.text); return;
     case Kind::Failure: user.information(message.text); return;
     case Kind::Warning: user.warning(message.text); return;
-    case Kind::Mismatch: user.informationWithDetails(message.text, details); return;
+    case Kind::Mismatch:
+    case Kind::Busy: user.informationWithDetails(message.text, details); return;
     }
 }
 
@@ -134,8 +135,12 @@ TransferResult PagerTransfer::verify(const EepromImage& image, int first, int la
 
 TransferResult PagerTransfer::failed(const LinkResult& link, TransferStep step)
 {
-    TransferResult result = ended(outcomeOf(link.status, step), step);
-    result.linkReason = link.reason;
+    const std::string details =
+        link.status == LinkStatus::Busy ? portInUseText({}, link.reason) : std::string();
+    TransferResult result = ended(outcomeOf(link.status, step), step, details);
+    if (link.status == LinkStatus::LinkLost)
+        result.linkReason = link.reason;
+    result.details = details;
     return result;
 }
 

@@ -28,6 +28,7 @@ struct TransferResult {
     std::optional<EepromImage::Bytes> pager;   // verify: the bytes read back from the pager, when read
     std::optional<int> firstDifference;        // verify: the first address that differs
     std::string linkReason;                    // a lost link: the system's words, when it gave any
+    std::string details;                       // a busy port: who holds it, as shown in the details part
 
     bool failed() const { return outcome != TransferOutcome::Ok; }
 };

@@ -2,6 +2,7 @@
 
 #include "platform/DeviceAccess.h"
 
+
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -16,6 +17,7 @@ QSerialPortAdapter::~QSerialPortAdapter()
 {
     if (m_port) {
         QObject::disconnect(m_port, nullptr, nullptr, nullptr);
+        m_lock.release();
         m_port->close();
         delete m_port;
     }
@@ -34,12 +36,31 @@ bool QSerialPortAdapter::open(const std::string& port)
     m_openError = {};
     if (port.empty()) {
         delete serial;
-        m_openError = {PortOpenError::Kind::NotFound, {}, GroupMembership::Unknown, "no port named", false};
+        m_openError = {PortOpenError::Kind::NotFound, {}, GroupMembership::Unknown, "no port named", false, {}};
         return false;
     }
     if (!serial->open(QIODevice::ReadWrite)) {
         m_openError = openErrorOf(*serial, port);
         delete serial;
+        return false;
+    }
+
+    // Another program of this project may have the same device open under
+    // another name (a udev link, the kernel's name): the device lock refuses
+    // a second user, root included.
+    switch (m_lock.lock(static_cast<int>(serial->handle()), port)) {
+    case DeviceLock::Result::Locked:
+        break;
+    case DeviceLock::Result::Held:
+        serial->close();
+        delete serial;
+        m_openError = heldOpen(port, m_lock.reason());
+        return false;
+    case DeviceLock::Result::Failed:
+        serial->close();
+        delete serial;
+        m_openError = {PortOpenError::Kind::Other, {}, GroupMembership::Unknown,
+                       "the port could not be locked: " + m_lock.reason(), false, {}};
         return false;
     }
 
@@ -55,13 +76,13 @@ PortOpenError QSerialPortAdapter::openErrorOf(const QSerialPort& serial, const s
     std::string reason = serial.errorString().toStdString();
     switch (serial.error()) {
     case QSerialPort::DeviceNotFoundError:
-        return {PortOpenError::Kind::NotFound, {}, GroupMembership::Unknown, std::move(reason), false};
+        return {PortOpenError::Kind::NotFound, {}, GroupMembership::Unknown, std::move(reason), false, {}};
     case QSerialPort::PermissionError:
         // Qt gives a missing permission, a port another program holds and a
         // port locked by another program as one error.
         return refusedOpen(port, std::move(reason));
     default:
-        return {PortOpenError::Kind::Other, {}, GroupMembership::Unknown, std::move(reason), false};
+        return {PortOpenError::Kind::Other, {}, GroupMembership::Unknown, std::move(reason), false, {}};
     }
 }
 
@@ -154,6 +175,7 @@ void QSerialPortAdapter::release()
     QSerialPort* port = m_port;
     m_port = nullptr;
     m_failed = false;
+    m_lock.release();
     // Closing first wakes a wait of an outer caller that may still be running
     // on this port (aboutToClose); the object itself goes once control is back
     // in the event loop.

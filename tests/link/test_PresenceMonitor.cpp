@@ -29,7 +29,7 @@ public:
         m_events.push_back("search");
         if (finds)
             m_link.boardPort = *finds;
-        return {finds.has_value(), {}};
+        return {finds.has_value(), {}, {}};
     }
     LinkResult readBlock(int, int, ReadKind, EepromImage&, ProgressView&) override { return {}; }
     LinkResult openForWrite() override { return {}; }
