@@ -20,9 +20,11 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <iterator>
+#include <unistd.h>
 
 namespace pager {
 namespace {
@@ -309,6 +311,37 @@ INSTANTIATE_TEST_SUITE_P(
         LinkFailureCase{"NoSuchPort", [](BoardSimSettings&) {}, false,
                         {"--port", "DIR/nothing", "verify", "DIR/f.tbl"}, "nothing: no such port"}),
     [](const ::testing::TestParamInfo<LinkFailureCase>& test) { return std::string(test.param.name); });
+
+// Another program has the board's device open under another name (the
+// udev link against the kernel's name): pagerctl is told the port is in use,
+// by whom, and exits 2, whether it searched or was given the port.
+TEST_F(PagerCtlTest, APortHeldByAnotherProgramUnderAnotherNameIsInUse)
+{
+    QTemporaryDir locks;
+    ASSERT_TRUE(locks.isValid());
+    ::setenv("PAGER_PROGRAMMER_LOCK_DIR", locks.path().toStdString().c_str(), 1);
+    BoardSimulator& board = addBoard("board", tunedImage());
+    const std::string alias = bench.path("pager-board");
+    std::filesystem::create_symlink(board.devicePath(), alias);
+    ports = alias;
+    const std::string holder = "in use by process " + std::to_string(::getpid());
+
+    QSerialPortAdapter otherProgram;
+    ASSERT_TRUE(otherProgram.open(board.linkPath()));
+
+    const Outcome given = pagerctl({"--port", QString::fromStdString(alias), "read", "-o", path("out.tbl")});
+    EXPECT_EQ(given.code, 2) << given.err;
+    EXPECT_THAT(given.err, HasSubstr("Read error!\nThe port is " + holder));
+
+    const Outcome searched = pagerctl({"read", "-o", path("out.tbl")});
+    EXPECT_EQ(searched.code, 2) << searched.err;
+    EXPECT_THAT(searched.err, HasSubstr("The Programmed Board is not responding!\nThe port " + alias + " is " + holder));
+    EXPECT_FALSE(QFile::exists(path("out.tbl")));
+
+    ASSERT_TRUE(otherProgram.close());
+    EXPECT_EQ(pagerctl({"--port", QString::fromStdString(alias), "read", "-o", path("out.tbl")}).code, 0);
+    ::unsetenv("PAGER_PROGRAMMER_LOCK_DIR");
+}
 
 TEST_F(PagerCtlTest, AQuietFailureStillSaysWhy)
 {
