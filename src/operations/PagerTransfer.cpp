@@ -138,8 +138,7 @@ TransferResult PagerTransfer::failed(const LinkResult& link, TransferStep step)
     const std::string details =
         link.status == LinkStatus::Busy ? portInUseText({}, link.reason) : std::string();
     TransferResult result = ended(outcomeOf(link.status, step), step, details);
-    if (link.status == LinkStatus::LinkLost)
-        result.linkReason = link.reason;
+    result.linkReason = link.reason;
     result.details = details;
     return result;
 }

@@ -33,6 +33,26 @@ int lockWithoutWaiting(int fd)
     return 0;
 }
 
+// Opens the lock file at `path`, making it when there is none. Another
+// user's file (a root run that was killed) is opened for reading only: a lock
+// needs no more, and a sticky lock folder lets no one else replace it.
+int openLockFile(const std::string& path)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        if (fd >= 0)
+            return fd;
+        if (errno == EACCES)
+            return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (errno != ENOENT)
+            return -1;
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
 } // namespace
 
 std::string deviceLockFolder()
@@ -105,7 +125,7 @@ DeviceLock::Result DeviceLock::lockFile(const std::string& resolved)
     // A lock file removed by its last holder between our open and our lock
     // is no lock at all: try again on the file now at the path.
     for (int attempt = 0; attempt < 5; ++attempt) {
-        const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        const int fd = openLockFile(lockPath);
         if (fd < 0) {
             m_reason = lockPath + ": " + systemWords(errno);
             return Result::Failed;

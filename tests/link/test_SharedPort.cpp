@@ -16,6 +16,8 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -95,6 +97,23 @@ TEST_F(SharedPortTest, TheLockFileAloneRefusesASecondUser)
     EXPECT_THAT(other.reason(), HasSubstr(held.lockFilePath()));
     ::close(again);
     held.release();
+    ::close(device);
+}
+
+TEST_F(SharedPortTest, ALockFileLeftByAKilledProgramDoesNotHoldTheDevice)
+{
+    const std::string stale = deviceLockFileName(lockFolder(), board->devicePath());
+    {
+        std::ofstream leftOver(stale);
+        leftOver << "999999\n";
+    }
+    // Left by another user: only readable for this one (root reads it anyway).
+    ASSERT_EQ(::chmod(stale.c_str(), 0444), 0);
+    const int device = ::open(alias.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(device, 0);
+    DeviceLock lock;
+    EXPECT_EQ(lock.lock(device, alias), DeviceLock::Result::Locked) << lock.reason();
+    lock.release();
     ::close(device);
 }
 
