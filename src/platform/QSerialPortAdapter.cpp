@@ -2,7 +2,6 @@
 
 #include "platform/DeviceAccess.h"
 
-
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -102,11 +101,15 @@ void QSerialPortAdapter::onError(QSerialPort::SerialPortError error)
     // Closing the port inside its own notification is not safe; close it as
     // soon as control is back in the event loop. Until then every operation
     // reports failure, and the wait in progress (if any) wakes up.
+    // The device lock goes first, while its descriptor is still this port's.
     QPointer<QSerialPort> port = m_port;
     QMetaObject::invokeMethod(
-        port, [port] {
-            if (port && port->isOpen())
+        port, [this, port] {
+            if (port && port->isOpen()) {
+                if (port == m_port)
+                    m_lock.release();
                 port->close();
+            }
         },
         Qt::QueuedConnection);
 }
