@@ -17,7 +17,9 @@ QString describe(const ProgramIdentity& program)
                           "\n"
                           "Environment:\n"
                           "  PAGER_PROGRAMMER_PORTS=PATH[:PATH...]  search only these serial devices\n"
-                          "                                         for the board, in this order");
+                          "                                         for the board, in this order\n"
+                          "  PAGER_PROGRAMMER_LOCK_DIR=DIR           folder of the device lock files\n"
+                          "                                         (default /run/lock or /var/lock)");
 }
 
 } // namespace

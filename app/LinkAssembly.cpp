@@ -17,7 +17,10 @@ namespace pager {
 // Members are destroyed in reverse order: the monitor before the link, the
 // link before the port and clock it uses.
 struct LinkAssembly::Parts {
-    explicit Parts(std::optional<std::string> listedPorts) : ports(std::move(listedPorts)) {}
+    explicit Parts(const LinkOptions& options)
+        : ports(options.ports), serial(options.lockFolder.value_or(deviceLockFolder()))
+    {
+    }
 
     SystemPortList ports;
     QSerialPortAdapter serial;
@@ -36,7 +39,7 @@ struct LinkAssembly::Parts {
 
 LinkAssembly::LinkAssembly(LinkKind kind, UserPrompts& user, MonitorTimer& timer, BoardStatusView& view,
                            const LinkOptions& options)
-    : m_parts(std::make_unique<Parts>(options.ports))
+    : m_parts(std::make_unique<Parts>(options))
 {
     Parts& p = *m_parts;
     if (kind == LinkKind::Usb)

@@ -29,6 +29,8 @@ struct LinkOptions {
     // Makes the parallel port the LPT link drives; none: the machine's
     // port through ppdev. The demo build puts its simulated board here.
     std::function<std::unique_ptr<ParallelPortRegisters>(const Clock&)> parallelPort;
+    // The folder of the serial devices' lock files; none: the system's (deviceLockFolder()).
+    std::optional<std::string> lockFolder;
 };
 
 // The link to the programming board for one link kind, built on the machine's

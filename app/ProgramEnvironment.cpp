@@ -21,6 +21,9 @@ ProgramEnvironment readProgramEnvironment()
     ProgramEnvironment environment;
     environment.ports = variable(kPortsVariable);
     environment.simulatedBus = variable(kSimulatedBusVariable);
+    environment.lockFolder = variable(kLockFolderVariable);
+    if (environment.lockFolder && environment.lockFolder->empty())
+        environment.lockFolder.reset();
     const auto firstPaint = variable(kFirstPaintVariable);
     environment.reportFirstPaint = firstPaint && !firstPaint->empty() && *firstPaint != "0";
     return environment;

@@ -18,11 +18,16 @@ struct ProgramEnvironment {
     // PAGER_PROGRAMMER_REPORT_FIRST_PAINT set and not "0": print when the
     // first window has been painted (the start-up benchmark).
     bool reportFirstPaint = false;
+    // PAGER_PROGRAMMER_LOCK_DIR: the folder of the serial devices' lock files
+    // instead of the system's lock folder (every program sharing a device
+    // must use the same one).
+    std::optional<std::string> lockFolder;
 };
 
 inline constexpr char kPortsVariable[] = "PAGER_PROGRAMMER_PORTS";
 inline constexpr char kSimulatedBusVariable[] = "PAGER_PROGRAMMER_LPT_SIM";
 inline constexpr char kFirstPaintVariable[] = "PAGER_PROGRAMMER_REPORT_FIRST_PAINT";
+inline constexpr char kLockFolderVariable[] = "PAGER_PROGRAMMER_LOCK_DIR";
 
 ProgramEnvironment readProgramEnvironment();
 

@@ -14,6 +14,7 @@ int main(int argc, char** argv)
     const pager::ProgramEnvironment environment = pager::readProgramEnvironment();
     pager::ProgrammerOptions options;
     options.link.ports = environment.ports;
+    options.link.lockFolder = environment.lockFolder;
     return pager::runWindowProgram(argc, argv, {PAGER_PROGRAM_NAME, PAGER_VERSION, kLinkKind}, std::move(options),
                                    firstPaint, environment.reportFirstPaint);
 }

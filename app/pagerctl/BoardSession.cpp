@@ -15,11 +15,16 @@ BoardSession::BoardSession(ConsoleOutput& output, UserPrompts& user, SeriesPlan 
       m_frontEnd(m_state, output, plan, std::cin), m_commands(m_state, m_assembly.transfer(), user, m_timer, m_frontEnd)
 {
     m_frontEnd.follow(m_commands);
-    // A board lost during one pager of a series is searched for again before
-    // the next, so that plugging it in again lets the series go on.
+    // A board lost during one pager of a series is looked for again before
+    // the next, so that plugging it in again lets the series go on: first on
+    // the port it was lost from (the one --port gave), then by a search.
     m_frontEnd.beforeEachPager([this] {
-        if (!m_assembly.usbLink().hasBoard())
-            m_assembly.driver().findBoard();
+        const UsbLinkState& usb = m_assembly.usbLink();
+        if (usb.hasBoard())
+            return;
+        if (!usb.recheckPort.empty() && m_assembly.driver().findBoardAt(usb.recheckPort).found)
+            return;
+        m_assembly.driver().findBoard();
     });
     m_assembly.setPortCheckPlace("\"pagerctl ports\"");
     // The state at the end of the window's start-up without a table file.

@@ -45,6 +45,12 @@ public:
     void warning(const std::string& text) override { m_output.message(text); }
     void information(const std::string& text) override { m_output.message(text); }
     void note(const std::string& text) override { m_output.note(text); }
+    void informationWithDetails(const std::string& text, const std::string& details) override
+    {
+        m_output.message(text);
+        if (!details.empty())
+            m_output.message(details);
+    }
     bool okCancel(const std::string& text) override { return ask(text, "OK", "Cancel"); }
     bool yesNo(const std::string& text) override { return ask(text, "Yes", "No"); }
 

@@ -53,7 +53,8 @@ constexpr char kDescription[] =
     "The TQM07 pager programmer on the command line. Results go to standard output;\n"
     "messages, questions and progress to standard error. Without --port the programming\n"
     "board is searched on the serial ports (PAGER_PROGRAMMER_PORTS, paths separated by\n"
-    "\":\", replaces the system's list).";
+    "\":\", replaces the system's list). A port another program of this project holds, under\n"
+    "any name, is in use: exit code 2 (PAGER_PROGRAMMER_LOCK_DIR: the lock files' folder).";
 
 QCommandLineOption helpOption() { return {{"h", "help"}, "This help; after a command, the command's help."}; }
 QCommandLineOption versionOption() { return {"version", "The program's version."}; }

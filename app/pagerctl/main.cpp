@@ -13,5 +13,6 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(PAGER_VERSION));
     pager::LinkOptions link;
     link.ports = environment.ports;
+    link.lockFolder = environment.lockFolder;
     return pager::ctl::runPagerCtl(pager::ctl::argumentsOf(argc, argv), link);
 }

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pager {
 
@@ -21,7 +22,9 @@ enum class LinkStatus {
 
 struct LinkResult {
     LinkStatus status = LinkStatus::Ok;
-    std::string reason;     // the system's words for a lost link, when it gave any
+    // LinkLost: the system's words, when it gave any. Busy: who holds the
+    // port ("process 4321 (pagerctl)"), "" when the system does not tell.
+    std::string reason;
     bool endedEarly = false; // a compare read that stopped at the first differing byte
     int failedAt = -1;       // the first pager address of the block that failed, where known
 
@@ -41,6 +44,13 @@ struct SearchResult {
     // Why a port could not be tried, in the user's terms (ports the user may
     // not open and how to be allowed); empty when there is nothing to say.
     std::string advice;
+    // Ports another program held, so that no board could be asked there:
+    // each with who holds it, as a busy LinkResult gives it.
+    struct BusyPort {
+        std::string port;
+        std::string holder;
+    };
+    std::vector<BusyPort> busyPorts;
 };
 
 // The addresses first..last, both included.
@@ -62,6 +72,13 @@ public:
     // Looks for the board; afterwards the driver talks to the one found.
     // Silent: whoever searches decides what to tell.
     virtual SearchResult findBoard() = 0;
+    // Asks only at `port` whether the board is there (the port a lost board
+    // was on); afterwards the driver talks to it when found. Silent.
+    virtual SearchResult findBoardAt(const std::string& port)
+    {
+        (void)port;
+        return {};
+    }
 
     // Reads pager addresses first..last into the same addresses of `into`,
     // leaving its other bytes alone. An Image or Compare read starting at 0

@@ -40,10 +40,14 @@ void PresenceMonitor::tick()
     const int count = static_cast<int>(entries.size());
 
     bool found = false;
-    if (!m_link.hasBoard() && m_link.lastPortCount < count)
-        found = m_driver.findBoard().found;
-    else
+    if (m_link.hasBoard()) {
         found = boardStillListed(entries);
+    } else {
+        if (listed(entries, m_link.recheckPort))
+            found = m_driver.findBoardAt(m_link.recheckPort).found;
+        if (!found && m_link.lastPortCount < count)
+            found = m_driver.findBoard().found;
+    }
 
     if (found) {
         m_view.showConnected();
@@ -54,14 +58,19 @@ void PresenceMonitor::tick()
     m_link.lastPortCount = count;
 }
 
+bool PresenceMonitor::listed(const std::vector<std::string>& entries, const std::string& port)
+{
+    if (port.empty())
+        return false;
+    return std::ranges::any_of(entries, [&port](const std::string& entry) {
+        const auto boardPort = BoardPortOf(entry);
+        return boardPort && *boardPort == port;
+    });
+}
+
 bool PresenceMonitor::boardStillListed(const std::vector<std::string>& entries) const
 {
-    if (!m_link.hasBoard())
-        return false;
-    return std::ranges::any_of(entries, [this](const std::string& entry) {
-        const auto boardPort = BoardPortOf(entry);
-        return boardPort && *boardPort == m_link.boardPort;
-    });
+    return m_link.hasBoard() && listed(entries, m_link.boardPort);
 }
 
 } // namespace pager

@@ -52,7 +52,8 @@ void showTransferMessage(UserPrompts& user, const TransferMessage& message, cons
         else
             user.warningWithDetails(message.text, details);
         return;
-    case Kind::Mismatch: user.informationWithDetails(message.text, details); return;
+    case Kind::Mismatch:
+    case Kind::Busy: user.informationWithDetails(message.text, details); return;
     }
 }
 
@@ -150,8 +151,11 @@ TransferResult PagerTransfer::verify(const EepromImage& given, int first, int la
 TransferResult PagerTransfer::failed(const LinkResult& link, TransferStep step, const std::string& doing, int first,
                                      int last)
 {
-    TransferResult result = ended(outcomeOf(link.status, step), step, failureCause(link, doing, first, last));
+    const std::string details = link.status == LinkStatus::Busy ? portInUseText({}, link.reason)
+                                                                : failureCause(link, doing, first, last);
+    TransferResult result = ended(outcomeOf(link.status, step), step, details);
     result.linkReason = link.reason;
+    result.details = details;
     return result;
 }
 

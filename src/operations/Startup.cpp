@@ -16,6 +16,8 @@ bool searchForBoardAtStartup(BoardDriver& driver, UserPrompts& user, MonitorTime
     const SearchResult search = driver.findBoard();
     if (!search.found) {
         std::string warning = notRespondingMessage(driver.kind());
+        for (const SearchResult::BusyPort& busy : search.busyPorts)
+            warning += "\n" + portInUseText(busy.port, busy.holder);
         if (!search.advice.empty())
             warning += "\n" + search.advice;
         user.warning(warning);

@@ -42,8 +42,8 @@ TransferMessage transferMessage(TransferOutcome outcome, TransferStep step)
     case TransferOutcome::TimeOut: return {Kind::Failure, kReadTimeOut};
     case TransferOutcome::ReadFailed: return {Kind::Failure, kReadError};
     case TransferOutcome::WriteFailed: return {Kind::Failure, kWriteError};
-    case TransferOutcome::BoardLost:
-    case TransferOutcome::PortBusy: return {Kind::Failure, writing ? kWriteError : kReadError};
+    case TransferOutcome::BoardLost: return {Kind::Failure, writing ? kWriteError : kReadError};
+    case TransferOutcome::PortBusy: return {Kind::Busy, writing ? kWriteError : kReadError};
     case TransferOutcome::VerifyMismatch: return {Kind::Mismatch, kVerifyError};
     }
     return {};
@@ -79,6 +79,12 @@ std::string modelFoundCause(const EepromImage::Bytes& pager)
         }
     }
     return "The pager reports the model \"" + name + "\".";
+}
+
+std::string portInUseText(const std::string& port, const std::string& holder)
+{
+    const std::string name = port.empty() ? "The port" : "The port " + port;
+    return name + " is in use by " + (holder.empty() ? "another program" : holder) + ".";
 }
 
 std::string notRespondingMessage(LinkKind kind)

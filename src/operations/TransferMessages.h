@@ -26,6 +26,7 @@ struct TransferMessage {
         Failure,  // a failure: no icon, always shown
         Warning,  // exclamation icon
         Mismatch, // a failure with the differences in its details part
+        Busy,     // a failure with who holds the port in its details part
     };
     Kind kind = Kind::None;
     std::string text;
@@ -39,6 +40,11 @@ std::string failureCause(const LinkResult& link, const std::string& doing, int f
 
 // The details part of "This pager is not TQM07 !": the model name found.
 std::string modelFoundCause(const EepromImage::Bytes& pager);
+
+// The details part of a transfer that found its port held by another
+// program: "The port /dev/ttyUSB0 is in use by process 4321 (pagerctl)."
+// `holder` as the driver gives it; "" when the system does not tell.
+std::string portInUseText(const std::string& port, const std::string& holder);
 
 // "The Programmed Board is not responding!" for the USB board, "The Board is
 // not responding!" for the parallel-port board: a search that found no board.

@@ -27,7 +27,9 @@ struct TransferResult {
     std::string message;                       // the text shown to the user, "" when none
     std::optional<EepromImage::Bytes> pager;   // verify: the bytes read back from the pager, when read
     std::optional<int> firstDifference;        // verify: the first address that differs
-    std::string linkReason;                    // a lost link: the system's words, when it gave any
+    std::string linkReason;                    // a lost link: the system's words, when it gave any;
+                                               // a busy port: who holds it
+    std::string details;                       // a busy port: who holds it, as shown in the details part
 
     bool failed() const { return outcome != TransferOutcome::Ok; }
 };

@@ -1,8 +1,11 @@
 #include "platform/DeviceAccess.h"
 
+#include "platform/DeviceLock.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <grp.h>
@@ -149,15 +152,40 @@ PortOpenError refusedOpen(const std::string& path, std::string reason)
         refused.kind = PortOpenError::Kind::NotFound;
         return refused;
     }
-    if (mayReadAndWrite(path)) {
-        refused.kind = PortOpenError::Kind::Busy;
-        return refused;
-    }
+    if (mayReadAndWrite(path))
+        return heldOpen(path, std::move(refused.reason));
     refused.kind = PortOpenError::Kind::NoPermission;
     refused.group = deviceGroupName(path).value_or("");
     refused.membership = deviceGroupMembership(path);
     refused.groupMayReadWrite = groupMayReadAndWrite(path);
     return refused;
+}
+
+std::vector<PortHolder> portHolders(const std::string& path, const std::filesystem::path& proc)
+{
+    bool everyProcessSeen = true;
+    std::vector<PortHolder> holders = processesHolding(path, everyProcessSeen, proc);
+    if (!holders.empty())
+        return holders;
+    // Another user's process cannot be seen in its open files; a program of
+    // this project leaves its id in the device's lock file.
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return holders;
+    const std::string lockFile = deviceLockFileName(deviceLockFolder(), resolved);
+    std::free(resolved);
+    if (const int pid = lockFileHolder(lockFile); pid > 0 && pid != ::getpid())
+        holders.push_back({pid, commandOf(proc / std::to_string(pid))});
+    return holders;
+}
+
+PortOpenError heldOpen(const std::string& path, std::string reason)
+{
+    PortOpenError held;
+    held.kind = PortOpenError::Kind::Busy;
+    held.reason = std::move(reason);
+    held.holders = portHolders(path);
+    return held;
 }
 
 } // namespace pager

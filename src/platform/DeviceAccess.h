@@ -37,6 +37,14 @@ bool mayReadAndWrite(const std::string& path);
 std::vector<PortHolder> processesHolding(const std::string& path, bool& everyProcessSeen,
                                          const std::filesystem::path& proc = "/proc");
 
+// The processes that have the device at `path` open; where none can be seen
+// (another user's), the process named in the device's lock file.
+std::vector<PortHolder> portHolders(const std::string& path, const std::filesystem::path& proc = "/proc");
+
+// A port that another program holds: Busy, with its holders where the system
+// tells. `reason` is the system's words.
+PortOpenError heldOpen(const std::string& path, std::string reason);
+
 // An open of `path` that the system refused (the serial-port library gives a
 // missing permission and a device held by another program as one error):
 // NoPermission with the device's group when this user may not read and write

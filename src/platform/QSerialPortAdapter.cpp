@@ -16,6 +16,7 @@ QSerialPortAdapter::~QSerialPortAdapter()
 {
     if (m_port) {
         QObject::disconnect(m_port, nullptr, nullptr, nullptr);
+        m_lock.release();
         m_port->close();
         delete m_port;
     }
@@ -34,12 +35,31 @@ bool QSerialPortAdapter::open(const std::string& port)
     m_openError = {};
     if (port.empty()) {
         delete serial;
-        m_openError = {PortOpenError::Kind::NotFound, {}, GroupMembership::Unknown, "no port named", false};
+        m_openError = {PortOpenError::Kind::NotFound, {}, GroupMembership::Unknown, "no port named", false, {}};
         return false;
     }
     if (!serial->open(QIODevice::ReadWrite)) {
         m_openError = openErrorOf(*serial, port);
         delete serial;
+        return false;
+    }
+
+    // Another program of this project may have the same device open under
+    // another name (a udev link, the kernel's name): the device lock refuses
+    // a second user, root included.
+    switch (m_lock.lock(static_cast<int>(serial->handle()), port)) {
+    case DeviceLock::Result::Locked:
+        break;
+    case DeviceLock::Result::Held:
+        serial->close();
+        delete serial;
+        m_openError = heldOpen(port, m_lock.reason());
+        return false;
+    case DeviceLock::Result::Failed:
+        serial->close();
+        delete serial;
+        m_openError = {PortOpenError::Kind::Other, {}, GroupMembership::Unknown,
+                       "the port could not be locked: " + m_lock.reason(), false, {}};
         return false;
     }
 
@@ -55,13 +75,13 @@ PortOpenError QSerialPortAdapter::openErrorOf(const QSerialPort& serial, const s
     std::string reason = serial.errorString().toStdString();
     switch (serial.error()) {
     case QSerialPort::DeviceNotFoundError:
-        return {PortOpenError::Kind::NotFound, {}, GroupMembership::Unknown, std::move(reason), false};
+        return {PortOpenError::Kind::NotFound, {}, GroupMembership::Unknown, std::move(reason), false, {}};
     case QSerialPort::PermissionError:
         // Qt gives a missing permission, a port another program holds and a
         // port locked by another program as one error.
         return refusedOpen(port, std::move(reason));
     default:
-        return {PortOpenError::Kind::Other, {}, GroupMembership::Unknown, std::move(reason), false};
+        return {PortOpenError::Kind::Other, {}, GroupMembership::Unknown, std::move(reason), false, {}};
     }
 }
 
@@ -81,11 +101,15 @@ void QSerialPortAdapter::onError(QSerialPort::SerialPortError error)
     // Closing the port inside its own notification is not safe; close it as
     // soon as control is back in the event loop. Until then every operation
     // reports failure, and the wait in progress (if any) wakes up.
+    // The device lock goes first, while its descriptor is still this port's.
     QPointer<QSerialPort> port = m_port;
     QMetaObject::invokeMethod(
-        port, [port] {
-            if (port && port->isOpen())
+        port, [this, port] {
+            if (port && port->isOpen()) {
+                if (port == m_port)
+                    m_lock.release();
                 port->close();
+            }
         },
         Qt::QueuedConnection);
 }
@@ -154,6 +178,7 @@ void QSerialPortAdapter::release()
     QSerialPort* port = m_port;
     m_port = nullptr;
     m_failed = false;
+    m_lock.release();
     // Closing first wakes a wait of an outer caller that may still be running
     // on this port (aboutToClose); the object itself goes once control is back
     // in the event loop.

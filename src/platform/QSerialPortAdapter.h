@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/usb/SerialPort.h"
+#include "platform/DeviceLock.h"
 
 #include <QPointer>
 #include <QSerialPort>
@@ -11,7 +12,9 @@ namespace pager {
 // 1 stop bit, nothing else set. A fresh QSerialPort is made for every open.
 //
 // A port that cannot be opened says why: no permission (with the device's
-// group), busy, gone, or the system's reason.
+// group), busy (with the processes holding it), gone, or the system's reason.
+// An opened port is locked with DeviceLock, so that a second program of this
+// project finds it busy under any of its names.
 //
 // The first read, write or resource error marks the port as failed and closes
 // it (a pulled board: on a pseudo-terminal Qt reports endless read errors and
@@ -19,7 +22,8 @@ namespace pager {
 // does not support (modem lines on a pseudo-terminal) is not a failure.
 class QSerialPortAdapter final : public SerialPort {
 public:
-    QSerialPortAdapter() = default;
+    // `lockFolder`: where the devices' lock files lie (every program sharing a device uses the same).
+    explicit QSerialPortAdapter(std::string lockFolder = deviceLockFolder()) : m_lock(std::move(lockFolder)) {}
     ~QSerialPortAdapter() override;
     QSerialPortAdapter(const QSerialPortAdapter&) = delete;
     QSerialPortAdapter& operator=(const QSerialPortAdapter&) = delete;
@@ -41,6 +45,7 @@ private:
     void release();
 
     QPointer<QSerialPort> m_port;
+    DeviceLock m_lock;
     bool m_failed = false;
     PortOpenError m_openError;
 };

@@ -21,9 +21,11 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <iterator>
+#include <unistd.h>
 
 namespace pager {
 namespace {
@@ -266,48 +268,58 @@ TEST_F(PagerCtlTest, ASeriesWaitsForEnterBeforeEachNextPager)
 
 // The board is pulled out during the first pager and plugged in again while
 // the series waits for Enter: the series searches for it again and goes on.
-TEST_F(PagerCtlTest, ASeriesSearchesForTheBoardAgainAfterItWasLost)
+// The board pulled out during pager 1 and plugged in again: the next pager
+// finds it, by a search or, with --port, on the port given.
+TEST_F(PagerCtlTest, ASeriesFindsTheBoardAgainAfterItWasLost)
 {
-    BoardSimulator& first = bench.add("board", [](BoardSimSettings& s) {
-        s.memory = tunedImage();
-        s.unplugAfter = 3; // the search, the serial-area read and the first block of the write
-    });
-    ports = first.linkPath();
-    const QString file = table("f.tbl", tunedImage());
+    for (const bool givePort : {false, true}) {
+        SCOPED_TRACE(givePort ? "--port" : "search");
+        const std::string name = givePort ? "given" : "searched";
+        BoardSimulator& first = bench.add(name, [&](BoardSimSettings& s) {
+            s.memory = tunedImage();
+            // (the search,) the serial-area read and the first block of the write
+            s.unplugAfter = givePort ? 2 : 3;
+        });
+        ports = givePort ? "/nonexistent-port-list" : first.linkPath();
+        const QString file = table("f.tbl", tunedImage());
 
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(kPortsVariable, QString::fromStdString(ports));
-    process.setProcessEnvironment(environment);
-    process.start(PAGERCTL_PROGRAM, {"write", file, "--series", "1"});
-    ASSERT_TRUE(process.waitForStarted());
-    process.setReadChannel(QProcess::StandardError);
-    std::string err;
-    const auto waitFor = [&](const std::string& text, int occurrences) {
-        const auto count = [&] {
-            int n = 0;
-            for (std::size_t at = err.find(text); at != std::string::npos; at = err.find(text, at + 1))
-                ++n;
-            return n;
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(kPortsVariable, QString::fromStdString(ports));
+        process.setProcessEnvironment(environment);
+        QStringList args{"write", file, "--series", "1"};
+        if (givePort)
+            args.prepend(QString::fromStdString("--port=" + first.linkPath()));
+        process.start(PAGERCTL_PROGRAM, args);
+        ASSERT_TRUE(process.waitForStarted());
+        process.setReadChannel(QProcess::StandardError);
+        std::string err;
+        const auto waitFor = [&](const std::string& text, int occurrences) {
+            const auto count = [&] {
+                int n = 0;
+                for (std::size_t at = err.find(text); at != std::string::npos; at = err.find(text, at + 1))
+                    ++n;
+                return n;
+            };
+            while (count() < occurrences && process.waitForReadyRead(30000))
+                err += process.readAllStandardError().toStdString();
+            return count() >= occurrences;
         };
-        while (count() < occurrences && process.waitForReadyRead(30000))
-            err += process.readAllStandardError().toStdString();
-        return count() >= occurrences;
-    };
 
-    ASSERT_TRUE(waitFor("Place pager 1 on the board", 1)) << err;
-    EXPECT_THAT(err, HasSubstr("The Programmed Board Disconnect !"));
-    bench.add("board", [](BoardSimSettings& s) { s.memory = tunedImage(); });
-    process.write("\n");
-    ASSERT_TRUE(waitFor("Place pager 2 on the board", 1)) << err;
-    process.closeWriteChannel();
-    ASSERT_TRUE(process.waitForFinished(60000));
-    err += process.readAllStandardError().toStdString();
+        ASSERT_TRUE(waitFor("Place pager 1 on the board", 1)) << err;
+        EXPECT_THAT(err, HasSubstr("The Programmed Board Disconnect !"));
+        bench.add(name, [](BoardSimSettings& s) { s.memory = tunedImage(); });
+        process.write("\n");
+        ASSERT_TRUE(waitFor("Place pager 2 on the board", 1)) << err;
+        process.closeWriteChannel();
+        ASSERT_TRUE(process.waitForFinished(60000));
+        err += process.readAllStandardError().toStdString();
 
-    EXPECT_EQ(process.exitCode(), 0) << err;
-    EXPECT_EQ(process.readAllStandardOutput().toStdString(),
-              "pager 1: 1st capcode 1234567, 2nd capcode 1234567\n"
-              "series: 1 written, 1 failed, next 1st capcode 1234568, 2nd capcode 1234567\n");
+        EXPECT_EQ(process.exitCode(), 0) << err;
+        EXPECT_EQ(process.readAllStandardOutput().toStdString(),
+                  "pager 1: 1st capcode 1234567, 2nd capcode 1234567\n"
+                  "series: 1 written, 1 failed, next 1st capcode 1234568, 2nd capcode 1234567\n");
+    }
 }
 
 TEST_F(PagerCtlTest, ASeriesStopsWithTheLimitMessageAtTheLargestCapcode)
@@ -374,6 +386,37 @@ INSTANTIATE_TEST_SUITE_P(
         LinkFailureCase{"NoSuchPort", [](BoardSimSettings&) {}, false,
                         {"--port", "DIR/nothing", "verify", "DIR/f.tbl"}, "nothing: no such port"}),
     [](const ::testing::TestParamInfo<LinkFailureCase>& test) { return std::string(test.param.name); });
+
+// Another program has the board's device open under another name (the
+// udev link against the kernel's name): pagerctl is told the port is in use,
+// by whom, and exits 2, whether it searched or was given the port.
+TEST_F(PagerCtlTest, APortHeldByAnotherProgramUnderAnotherNameIsInUse)
+{
+    QTemporaryDir locks;
+    ASSERT_TRUE(locks.isValid());
+    ::setenv("PAGER_PROGRAMMER_LOCK_DIR", locks.path().toStdString().c_str(), 1);
+    BoardSimulator& board = addBoard("board", tunedImage());
+    const std::string alias = bench.path("pager-board");
+    std::filesystem::create_symlink(board.devicePath(), alias);
+    ports = alias;
+    const std::string holder = "in use by process " + std::to_string(::getpid());
+
+    QSerialPortAdapter otherProgram{locks.path().toStdString()};
+    ASSERT_TRUE(otherProgram.open(board.linkPath()));
+
+    const Outcome given = pagerctl({"--port", QString::fromStdString(alias), "read", "-o", path("out.tbl")});
+    EXPECT_EQ(given.code, 2) << given.err;
+    EXPECT_THAT(given.err, HasSubstr("Read error!\nThe port is " + holder));
+
+    const Outcome searched = pagerctl({"read", "-o", path("out.tbl")});
+    EXPECT_EQ(searched.code, 2) << searched.err;
+    EXPECT_THAT(searched.err, HasSubstr("The Programmed Board is not responding!\nThe port " + alias + " is " + holder));
+    EXPECT_FALSE(QFile::exists(path("out.tbl")));
+
+    ASSERT_TRUE(otherProgram.close());
+    EXPECT_EQ(pagerctl({"--port", QString::fromStdString(alias), "read", "-o", path("out.tbl")}).code, 0);
+    ::unsetenv("PAGER_PROGRAMMER_LOCK_DIR");
+}
 
 TEST_F(PagerCtlTest, AQuietFailureStillSaysWhy)
 {

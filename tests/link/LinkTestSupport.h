@@ -61,6 +61,8 @@ public:
 
 // The real serial port, clock and event pump with the exchanges on them.
 struct RealExchanges {
+    explicit RealExchanges(std::string lockFolder = deviceLockFolder()) : port(std::move(lockFolder)) {}
+
     QSerialPortAdapter port;
     SteadyClock clock;
     QtEventPump pump;

@@ -53,7 +53,7 @@ public:
     QSerialPortAdapter real;
     std::set<std::string> refused;
     PortOpenError refusal{PortOpenError::Kind::NoPermission, "dialout", GroupMembership::NotMember,
-                          "Permission denied", true};
+                          "Permission denied", true, {}};
 
 private:
     bool m_refusedLast = false;
@@ -168,7 +168,7 @@ TEST_P(NoPermissionAdviceTest, SaysWhatToDo)
 {
     const AdviceCase& c = GetParam();
     PortOpenError refusal{PortOpenError::Kind::NoPermission, c.group, c.membership, "Permission denied",
-                          c.groupMayReadWrite};
+                          c.groupMayReadWrite, {}};
     EXPECT_EQ(noPermissionAdvice(c.ports, refusal), c.expected);
 }
 

@@ -29,13 +29,21 @@ public:
         m_events.push_back("search");
         if (finds)
             m_link.boardPort = *finds;
-        return {finds.has_value(), {}};
+        return {finds.has_value(), {}, {}};
     }
     LinkResult readBlock(int, int, ReadKind, EepromImage&, ProgressView&) override { return {}; }
     LinkResult openForWrite() override { return {}; }
     LinkResult writeBlock(const EepromImage&, int, int, std::optional<AddressRange>, ProgressView&) override
     {
         return {};
+    }
+    SearchResult findBoardAt(const std::string& port) override
+    {
+        m_events.push_back("ask at " + port);
+        if (finds != port)
+            return {};
+        m_link.boardPort = port;
+        return {true, {}, {}};
     }
     std::optional<std::string> finds;
 
@@ -136,6 +144,47 @@ INSTANTIATE_TEST_SUITE_P(Cases, MonitorTick, ::testing::Values(
     TickCase{"EntryWithoutComNumberNeverMatches", "COM0", 1, {"CNCA0"}, {},
              {"stop", "disconnected", "start"}, ""}),
     [](const ::testing::TestParamInfo<TickCase>& param) { return std::string(param.param.name); });
+
+// Without a board, the port a board was lost from (or another program held)
+// is asked alone while it is listed, even when the port count has not grown.
+struct RecheckCase {
+    const char* name;
+    std::string boardPort;
+    std::string recheckPort;
+    std::vector<std::string> ports; // listed at the tick; as many as before
+    std::optional<std::string> finds;
+    std::vector<std::string> events;
+};
+
+TEST(MonitorTickRecheck, AsksAtTheRememberedPortOnlyWhileNoBoardIsKnownAndItIsListed)
+{
+    const std::vector<RecheckCase> cases = {
+        {"BackOnItsPort", "", kBoard, {kOther, kBoard}, kBoard, {"stop", "ask at " + kBoard, "connected", "start"}},
+        {"ListedButSilent", "", kBoard, {kOther, kBoard}, {}, {"stop", "ask at " + kBoard, "disconnected", "start"}},
+        {"NotListed", "", kBoard, {kOther, kThird}, kBoard, {"stop", "disconnected", "start"}},
+        {"BoardKnown", kOther, kBoard, {kOther, kBoard}, kBoard, {"stop", "connected", "start"}},
+        {"NothingRemembered", "", "", {kOther, kBoard}, kBoard, {"stop", "disconnected", "start"}},
+    };
+    for (const RecheckCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> events;
+        UsbLinkState state;
+        state.boardPort = c.boardPort;
+        state.recheckPort = c.recheckPort;
+        state.lastPortCount = static_cast<int>(c.ports.size());
+        ScriptedSearch search{state, events};
+        search.finds = c.finds;
+        FakePortList ports;
+        ports.entries = c.ports;
+        EventTimer timer{events};
+        EventView view{events};
+        PresenceMonitor monitor{search, state, ports, timer, view};
+
+        monitor.tick();
+
+        EXPECT_EQ(events, c.events);
+    }
+}
 
 TEST(MonitorTickLpt, OnlyRestartsTheTimer)
 {

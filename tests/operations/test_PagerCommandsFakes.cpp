@@ -257,11 +257,15 @@ TEST_P(StartupSearch, PausesTheMonitorAndSaysWhenNoBoardAnswers)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartupSearch, ::testing::Values(
-    SearchCase{"UsbBoardFound", LinkKind::Usb, {true, {}}, {}},
-    SearchCase{"NoUsbBoard", LinkKind::Usb, {false, {}}, {"The Programmed Board is not responding!"}},
-    SearchCase{"NoUsbBoardAndAPortRefused", LinkKind::Usb, {false, "No permission to open /dev/ttyUSB0."},
+    SearchCase{"UsbBoardFound", LinkKind::Usb, {true, {}, {}}, {}},
+    SearchCase{"NoUsbBoard", LinkKind::Usb, {false, {}, {}}, {"The Programmed Board is not responding!"}},
+    SearchCase{"NoUsbBoardAndAPortRefused", LinkKind::Usb, {false, "No permission to open /dev/ttyUSB0.", {}},
                {"The Programmed Board is not responding!\nNo permission to open /dev/ttyUSB0."}},
-    SearchCase{"NoParallelPortBoard", LinkKind::Lpt, {false, {}}, {"The Board is not responding!"}}),
+    SearchCase{"NoUsbBoardAndAPortHeldElsewhere", LinkKind::Usb,
+               {false, {}, {{"/dev/ttyUSB0", "process 4321 (pagerctl)"}, {"/dev/ttyUSB1", ""}}},
+               {"The Programmed Board is not responding!\nThe port /dev/ttyUSB0 is in use by process 4321 "
+                "(pagerctl).\nThe port /dev/ttyUSB1 is in use by another program."}},
+    SearchCase{"NoParallelPortBoard", LinkKind::Lpt, {false, {}, {}}, {"The Board is not responding!"}}),
     [](const ::testing::TestParamInfo<SearchCase>& param) { return std::string(param.param.name); });
 
 class StartupSteps : public StartupFrontEnd {

@@ -71,7 +71,7 @@ public:
 
     EepromImage::Bytes memory;
     std::vector<std::string> calls;
-    SearchResult search{true, {}};
+    SearchResult search{true, {}, {}};
     int failAt = 0;
     LinkResult failure{LinkStatus::TimeOut, {}, false};
     // Runs before a read hands out its bytes (a pager that changes under the program).

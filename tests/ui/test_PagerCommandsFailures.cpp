@@ -4,7 +4,11 @@
 // command works without restarting the program.
 #include "CommandFixture.h"
 
+#include "platform/QSerialPortAdapter.h"
 #include "support/ImageChecks.h"
+
+#include <fstream>
+#include <unistd.h>
 
 using namespace pager;
 using namespace pager::testing;
@@ -173,5 +177,52 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedCommand, ::testing::Values(
     FailureCase{"SerialScannedWithoutBoard", tqm07Pager(), {}, Start::ScannedNoBoard, kWriteError, {},
                 ImageAfter::WritePreparation, true, Recovery::Replugged}),
     [](const ::testing::TestParamInfo<FailureCase>& param) { return std::string(param.param.name); });
+
+} // namespace
+
+namespace {
+
+// Another program has the board's device open under another name: the
+// command says the port is in use and by whom, the board stays connected, and
+// the next command works once the port is free, without unplugging.
+class BusyPortCommand : public CommandFixture {
+protected:
+    // This test program's own name, as the system tells it.
+    static std::string otherProgramName()
+    {
+        std::ifstream comm("/proc/self/comm");
+        std::string name;
+        std::getline(comm, name);
+        return name;
+    }
+};
+
+TEST_F(BusyPortCommand, IsInUseWithItsHolderAndTheBoardStaysConnected)
+{
+    startWithBoard(tqm07Pager());
+    QSerialPortAdapter otherProgram;
+    ASSERT_TRUE(otherProgram.open(board->devicePath()));
+    markRequests();
+
+    press(Qt::Key_F3);
+
+    EXPECT_EQ(user.shown(), std::vector<Shown>{kReadError});
+    ASSERT_EQ(user.details().size(), 1U);
+    EXPECT_EQ(user.details().front(), "The port is in use by process " + std::to_string(::getpid()) + " ("
+                                          + otherProgramName() + ").");
+    EXPECT_TRUE(requestsSinceMark().empty());
+    EXPECT_EQ(statusText(), kConnected);
+    EXPECT_TRUE(pagerMenuEnabled());
+    tick();
+    EXPECT_EQ(statusText(), kConnected);
+
+    ASSERT_TRUE(otherProgram.close());
+    user.clear();
+    markRequests();
+    press(Qt::Key_F3);
+    EXPECT_EQ(user.texts(), std::vector<std::string>{kReadSuccess});
+    EXPECT_EQ(requestsSinceMark(), kReadRequests);
+    EXPECT_EQ(statusText(), kConnected);
+}
 
 } // namespace

@@ -21,7 +21,7 @@ SearchResult LptBoardDriver::findBoard()
         m_lastSearch.push_back(probePort(base));
         if (m_lastSearch.back().answered) {
             m_portState.statusPort = base + 1;
-            return {true, {}};
+            return {true, {}, {}};
         }
     }
     m_portState.base = kPortAddresses.front();

@@ -30,16 +30,8 @@ std::string holdersText(const PortFinding& finding)
         return finding.everyProcessSeen ? "Busy: another program holds it."
                                         : "Busy: another program holds it (which one could not be seen: it "
                                           "belongs to another user).";
-    std::string text = "Busy: held by ";
-    for (std::size_t i = 0; i < finding.holders.size(); ++i) {
-        const PortHolder& holder = finding.holders[i];
-        if (i > 0)
-            text += ", ";
-        text += "process " + std::to_string(holder.pid);
-        if (!holder.command.empty())
-            text += " (" + holder.command + ")";
-    }
-    return text + (finding.everyProcessSeen ? "." : " and perhaps processes of other users.");
+    return "Busy: held by " + holderList(finding.holders)
+           + (finding.everyProcessSeen ? "." : " and perhaps processes of other users.");
 }
 
 std::string stateText(const PortFinding& finding)
@@ -74,6 +66,20 @@ std::string joined(const std::vector<std::string>& ports)
 }
 
 } // namespace
+
+std::string holderList(const std::vector<PortHolder>& holders)
+{
+    std::string text;
+    for (std::size_t i = 0; i < holders.size(); ++i) {
+        const PortHolder& holder = holders[i];
+        if (i > 0)
+            text += ", ";
+        text += "process " + std::to_string(holder.pid);
+        if (!holder.command.empty())
+            text += " (" + holder.command + ")";
+    }
+    return text;
+}
 
 PortProbe probeBoardPort(BoardExchanges& exchanges, const std::string& port)
 {

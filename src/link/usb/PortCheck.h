@@ -22,11 +22,9 @@ struct PortProbe {
 // means "no board here".
 PortProbe probeBoardPort(BoardExchanges& exchanges, const std::string& port);
 
-// A process that has a port open.
-struct PortHolder {
-    int pid = 0;
-    std::string command; // its name, "" when unknown
-};
+// The processes holding a port in the user's words: "process 4321 (pagerctl),
+// process 77"; "" for none.
+std::string holderList(const std::vector<PortHolder>& holders);
 
 // What the system says about a port besides its path.
 struct PortIdentity {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace pager {
 
@@ -14,6 +15,12 @@ enum class GroupMembership {
     Member,        // the group counts for this login
     NeedsNewLogin, // added to the group, but this login began before: it counts from the next login
     NotMember,
+};
+
+// A process that has a port open.
+struct PortHolder {
+    int pid = 0;
+    std::string command; // its name, "" when unknown
 };
 
 // Why a serial port could not be opened.
@@ -30,6 +37,7 @@ struct PortOpenError {
     GroupMembership membership = GroupMembership::Unknown; // NoPermission: the user in that group?
     std::string reason; // the system's words
     bool groupMayReadWrite = false; // NoPermission: the device's group bits give read and write
+    std::vector<PortHolder> holders; // Busy: the processes that have the device, where the system tells
 };
 
 // The serial port the programming board sits on, as the link needs it. One

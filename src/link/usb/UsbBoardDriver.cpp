@@ -43,6 +43,7 @@ SearchResult UsbBoardDriver::findBoard()
 
     // Ports the user may not open, so that the start-up warning can say why.
     std::vector<std::string> refused;
+    std::vector<SearchResult::BusyPort> busy;
     for (const std::string& entry : entries) {
         const auto boardPort = BoardPortOf(entry);
         if (!boardPort)
@@ -51,17 +52,60 @@ SearchResult UsbBoardDriver::findBoard()
         const PortProbe probe = probeBoardPort(m_exchanges, *boardPort);
         if (!probe.opened && probe.openError.kind == PortOpenError::Kind::NoPermission)
             refused.push_back(*boardPort);
+        if (!probe.opened && probe.openError.kind == PortOpenError::Kind::Busy)
+            busy.push_back({*boardPort, holderList(probe.openError.holders)});
         if (probe.answered) {
             m_link.lastPortCount = static_cast<int>(entries.size());
-            return {true, {}};
+            m_link.recheckPort.clear();
+            return {true, {}, {}};
         }
     }
 
     SearchResult result;
     if (!refused.empty())
         result.advice = noPermissionPointer(refused, m_portCheckPlace);
+    if (!busy.empty())
+        m_link.recheckPort = busy.front().port;
+    result.busyPorts = std::move(busy);
     m_link.boardPort.clear();
     return result;
+}
+
+SearchResult UsbBoardDriver::findBoardAt(const std::string& port)
+{
+    m_pump.processPending();
+    const PortProbe probe = probeBoardPort(m_exchanges, port);
+    SearchResult result;
+    if (probe.answered) {
+        m_link.boardPort = port;
+        m_link.recheckPort.clear();
+        m_link.lastPortCount = static_cast<int>(m_ports.ports().size());
+        result.found = true;
+    } else if (!probe.opened && probe.openError.kind == PortOpenError::Kind::Busy) {
+        result.busyPorts.push_back({port, holderList(probe.openError.holders)});
+    } else if (m_link.recheckPort == port) {
+        // Free, and no board answers there: the count of ports decides again.
+        m_link.recheckPort.clear();
+    }
+    return result;
+}
+
+std::optional<LinkResult> UsbBoardDriver::makeReady()
+{
+    // A port that another program holds is busy, not lost: the board stays known.
+    if (!m_exchanges.portIsOpen() && !m_exchanges.openBoardPort(m_link.boardPort)) {
+        const PortOpenError error = m_exchanges.lastOpenError();
+        if (error.kind == PortOpenError::Kind::Busy) {
+            LinkResult busy;
+            busy.status = LinkStatus::Busy;
+            busy.reason = holderList(error.holders);
+            return busy;
+        }
+        return boardLost(error.reason);
+    }
+    if (!m_exchanges.makeReady(m_link.boardPort))
+        return boardLost();
+    return std::nullopt;
 }
 
 // The port's own failures are runtime errors; a logic error (a request the
@@ -73,8 +117,8 @@ LinkResult UsbBoardDriver::readBlock(int first, int last, ReadKind, EepromImage&
     const bool fromStart = first == 0;
 
     try {
-        if (!m_exchanges.makeReady(m_link.boardPort))
-            return boardLost();
+        if (auto failed = makeReady())
+            return *failed;
         for (int a = first; a <= last; a += kBlockSize) {
             const int n = blockLength(a, last, kBlockSize);
             const ExchangeResult block = m_exchanges.readExchange(a, n);
@@ -100,8 +144,8 @@ LinkResult UsbBoardDriver::readBlock(int first, int last, ReadKind, EepromImage&
 LinkResult UsbBoardDriver::openForWrite()
 {
     try {
-        if (!m_exchanges.makeReady(m_link.boardPort))
-            return boardLost();
+        if (auto failed = makeReady())
+            return *failed;
     } catch (const std::runtime_error& error) {
         return boardLost(error.what());
     }
@@ -152,6 +196,7 @@ LinkResult UsbBoardDriver::boardLost(std::string reason)
         // The port is gone either way.
     }
     m_link.lastPortCount = static_cast<int>(m_ports.ports().size());
+    m_link.recheckPort = m_link.boardPort;
     m_link.boardPort.clear();
     m_view.showDisconnected();
     return {LinkStatus::LinkLost, std::move(reason), false};

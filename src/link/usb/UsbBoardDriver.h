@@ -7,6 +7,7 @@
 #include "link/usb/PortList.h"
 #include "link/usb/UsbLinkState.h"
 
+#include <optional>
 #include <string>
 
 namespace pager {
@@ -19,7 +20,11 @@ namespace pager {
 // When the port fails during a transfer the board counts as lost: the port
 // is let go, the board's port forgotten, the port count refreshed from the
 // port list and the status line shows the disconnected state, so that the
-// presence monitor searches again only once the board has been plugged in anew.
+// presence monitor searches again once the board has been plugged in anew,
+// or asks at the lost board's port when it is listed again.
+//
+// A port that another program holds when a transfer opens it is busy: the
+// result names the holder, and the board stays known.
 class UsbBoardDriver final : public BoardDriver {
 public:
     static constexpr int kBlockSize = 128;
@@ -34,6 +39,9 @@ public:
     // becomes the board's port. When no port answered, the advice names the
     // ports the user may not open and points at the port check.
     SearchResult findBoard() override;
+
+    // Probes `port` alone (the port a lost board was on).
+    SearchResult findBoardAt(const std::string& port) override;
 
     // Where the user finds the port check: "Help > Check Ports" in the window.
     void setPortCheckPlace(std::string place) { m_portCheckPlace = std::move(place); }
@@ -50,6 +58,9 @@ public:
     const UsbLinkState& linkState() const { return m_link; }
 
 private:
+    // Opens the board's port if it is not open and empties it: nothing when
+    // ready, else a busy port (another program holds it) or a lost board.
+    std::optional<LinkResult> makeReady();
     // A reply that came late or wrong: the port is closed, the board kept.
     LinkResult blockFailed(LinkStatus status, int address);
     // The port failed: the board is lost.
