@@ -27,4 +27,7 @@ std::string_view trimSpaces(std::string_view text);
 // digits 0-9 and nothing else (no sign, point, exponent or separator).
 bool isPlainDigits(std::string_view text);
 
+// The value of an ASCII hexadecimal digit (either case); -1 for any other character.
+int hexDigitValue(char c);
+
 } // namespace pager

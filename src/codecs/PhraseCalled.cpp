@@ -1,23 +1,10 @@
 #include "codecs/PhraseCalled.h"
 
+#include "codecs/NumberText.h"
+
 #include <algorithm>
 
 namespace pager {
-
-namespace {
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-} // namespace
 
 std::string phraseCalledText(const EepromImage& image)
 {
@@ -31,14 +18,14 @@ EditResult enterPhraseCalled(EepromImage& image, std::string_view text)
     if (text.empty())
         return EditResult::unchanged();
     // Only ASCII hex digits count: a digit of another script is not one here.
-    const bool allHex = std::ranges::all_of(text, [](char c) { return hexValue(c) >= 0; });
+    const bool allHex = std::ranges::all_of(text, [](char c) { return hexDigitValue(c) >= 0; });
     if (!allHex)
         return EditResult::refused(std::string(kPhraseCalledNotHex));
     if (text.size() >= 3)
         return EditResult::refused(std::string(kPhraseCalledTooLong));
     int value = 0;
     for (char c : text)
-        value = value * 16 + hexValue(c);
+        value = value * 16 + hexDigitValue(c);
     image.setCell(kPhraseCalledAddress, value);
     return EditResult::stored();
 }

@@ -1,5 +1,7 @@
 #include "codecs/Phrases.h"
 
+#include "codecs/NumberText.h"
+
 namespace pager {
 
 namespace {
@@ -93,15 +95,7 @@ std::string phraseCodeText(int code)
 
 PhraseCodes readPhraseCodes(std::string_view text)
 {
-    auto hexDigit = [](char c) {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        return -1;
-    };
+    const auto hexDigit = hexDigitValue;
     PhraseCodes result;
     int position = 0;
     for (std::size_t i = 0; i < text.size();) {

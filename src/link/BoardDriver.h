@@ -1,5 +1,8 @@
 #pragma once
 
+#include <stdexcept>
+#include <string>
+
 #include "core/EepromImage.h"
 #include "core/LinkKind.h"
 #include "link/ProgressView.h"
@@ -9,6 +12,16 @@
 #include <vector>
 
 namespace pager {
+
+// A block range the program itself asks a transfer for: within the pager's
+// 256 bytes and in order. Anything else is a mistake of the caller, never
+// something the board did, so it throws std::invalid_argument.
+inline void requirePagerRange(int first, int last)
+{
+    if (first < 0 || last >= EepromImage::kSize || first > last)
+        throw std::invalid_argument("pager address range out of order: " + std::to_string(first) + ".."
+                                    + std::to_string(last));
+}
 
 // How one step of a board driver ended. A driver never tells the user: the
 // pager transfer above it turns each status into the program's message.

@@ -23,15 +23,6 @@ constexpr int kReadBarShort = 8;
 constexpr int kVerifyBarShort = 16;
 int writeBarShort(LinkKind kind) { return kind == LinkKind::Usb ? 16 : 8; }
 
-// A range the program itself asks for; anything else is a mistake of the
-// caller, never something the board did.
-void requireRange(int first, int last)
-{
-    if (first < 0 || last >= EepromImage::kSize || first > last)
-        throw std::invalid_argument("pager address range out of order: " + std::to_string(first) + ".."
-                                    + std::to_string(last));
-}
-
 } // namespace
 
 void showTransferMessage(UserPrompts& user, const TransferMessage& message, const std::string& details)
@@ -62,7 +53,7 @@ PagerTransfer::PagerTransfer(BoardDriver& driver, UserPrompts& user) : m_driver(
 TransferResult PagerTransfer::read(EepromImage& image, int first, int last, ProgressView& progress,
                                    TransferStep step)
 {
-    requireRange(first, last);
+    requirePagerRange(first, last);
 
     // The model text first, in one short read that leaves the progress alone.
     EepromImage model;
@@ -85,7 +76,7 @@ TransferResult PagerTransfer::read(EepromImage& image, int first, int last, Prog
 TransferResult PagerTransfer::write(EepromImage& image, int first, int last, SerialNumberPolicy policy,
                                     ProgressView& progress)
 {
-    requireRange(first, last);
+    requirePagerRange(first, last);
     ClearWriteStartBytes(image);
 
     // A pager's own valid area is kept: it already holds those bytes.
@@ -117,7 +108,7 @@ TransferResult PagerTransfer::write(EepromImage& image, int first, int last, Ser
 TransferResult PagerTransfer::verify(const EepromImage& given, int first, int last, ProgressView& progress,
                                      VerifyComparison comparison)
 {
-    requireRange(first, last);
+    requirePagerRange(first, last);
     showProgress(progress, last - kVerifyBarShort, first, ProgressColour::Purple, kVerifyingNow);
 
     // Bytes a comparison that stopped early never read stay as the image has them.

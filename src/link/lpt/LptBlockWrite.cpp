@@ -31,8 +31,7 @@ bool startsTransaction(int address, bool firstWritten)
 LinkResult LptBoardDriver::writeBlock(const EepromImage& image, int first, int last,
                                       std::optional<AddressRange> unchanged, ProgressView& progress)
 {
-    if (first < 0 || last >= EepromImage::kSize || first > last)
-        throw std::invalid_argument("pager address range out of order");
+    requirePagerRange(first, last);
     m_pump.processPending();
     try {
         bool inTransaction = false;

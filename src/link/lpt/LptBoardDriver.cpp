@@ -74,8 +74,7 @@ void LptBoardDriver::releaseLines()
 
 LinkResult LptBoardDriver::readBlock(int first, int last, ReadKind kind, EepromImage& into, ProgressView& progress)
 {
-    if (first < 0 || last >= EepromImage::kSize || first > last)
-        throw std::invalid_argument("pager address range out of order");
+    requirePagerRange(first, last);
     try {
         switch (kind) {
         case ReadKind::Check: return checkRead(first, last, into);

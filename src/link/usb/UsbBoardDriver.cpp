@@ -19,15 +19,6 @@ int blockLength(int address, int last, int blockSize)
     return address + blockSize - 1 <= last ? blockSize : last - address + 1;
 }
 
-// A range the program itself asks for; anything else is a mistake of the
-// caller, never something the board did.
-void requireRange(int first, int last)
-{
-    if (first < 0 || last >= EepromImage::kSize || first > last)
-        throw std::invalid_argument("pager address range out of order: " + std::to_string(first) + ".."
-                                    + std::to_string(last));
-}
-
 } // namespace
 
 UsbBoardDriver::UsbBoardDriver(UsbLinkState& link, PortList& ports, BoardExchanges& exchanges, EventPump& pump,
@@ -112,7 +103,7 @@ std::optional<LinkResult> UsbBoardDriver::makeReady()
 // frames cannot carry) is the program's mistake and goes on up.
 LinkResult UsbBoardDriver::readBlock(int first, int last, ReadKind, EepromImage& into, ProgressView& progress)
 {
-    requireRange(first, last);
+    requirePagerRange(first, last);
     m_pump.processPending();
     const bool fromStart = first == 0;
 
@@ -155,7 +146,7 @@ LinkResult UsbBoardDriver::openForWrite()
 LinkResult UsbBoardDriver::writeBlock(const EepromImage& image, int first, int last, std::optional<AddressRange>,
                                       ProgressView& progress)
 {
-    requireRange(first, last);
+    requirePagerRange(first, last);
     m_pump.processPending();
     try {
         std::vector<Byte> data;
