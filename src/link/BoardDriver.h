@@ -37,6 +37,7 @@ struct LinkResult {
     LinkStatus status = LinkStatus::Ok;
     // LinkLost: the system's words, when it gave any. Busy: who holds the
     // port ("process 4321 (pagerctl)"), "" when the system does not tell.
+    // BadReply: what was wrong with the reply, where the driver can tell.
     std::string reason;
     bool endedEarly = false; // a compare read that stopped at the first differing byte
     int failedAt = -1;       // the first pager address of the block that failed, where known

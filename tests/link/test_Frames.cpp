@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <stdexcept>
 
 namespace pager {
@@ -122,6 +124,27 @@ TEST(CheckReadReply, WrongSizeIsABadReply)
     EXPECT_FALSE(CheckReadReply(reply, 3));
     EXPECT_FALSE(CheckReadReply(reply, 5));
     EXPECT_FALSE(CheckReadReply(std::span(reply).first(10), 4));
+}
+
+// A failed read says what was wrong with the reply: one reason per way it can be bad.
+TEST(ReadReplyFault, NamesWhatIsWrongWithTheReply)
+{
+    const Frame good = readReply({1, 2, 3, 4});
+    EXPECT_EQ(ReadReplyFault(good, 4), "");
+    EXPECT_EQ(ReadReplyFault(good, 5), "the reply has 19 bytes, not 20");
+    Frame otherHeader = good;
+    otherHeader[0] = 'z';
+    EXPECT_EQ(ReadReplyFault(otherHeader, 4), "the reply does not start with the frame header");
+    Frame otherLength = good;
+    otherLength[kFrameHeadSize - 1] = 3;
+    EXPECT_EQ(ReadReplyFault(otherLength, 4), "the reply's length byte is 3, not 4");
+    Frame changedData = good;
+    changedData[kFrameHeadSize] = 2; // the bytes now add up to one more than the sum carried
+    const unsigned carried = (unsigned{good[good.size() - 2]} << 8) | good[good.size() - 1];
+    char expected[80];
+    std::snprintf(expected, sizeof expected, "the reply's sum is 0x%04X, its bytes add up to 0x%04X", carried,
+                  carried + 1);
+    EXPECT_EQ(ReadReplyFault(changedData, 4), expected);
 }
 
 TEST(CheckWriteAck, AnyChangedByteIsABadReply)

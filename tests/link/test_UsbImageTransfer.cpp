@@ -8,6 +8,7 @@
 #include "support/TransferUnderTest.h"
 #include "support/ScriptedUser.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -366,6 +367,17 @@ TEST_F(UsbTransfer, AWriteWhoseSerialAreaReadIsAnsweredWithZerosWritesNothing)
     EXPECT_EQ(user.texts(), std::vector<std::string>{"Read error!"});
     EXPECT_EQ(board->requests(), std::vector<SimRequest>{readOf(120, 14)});
     EXPECT_EQ(board->memory(), pagerBefore);
+}
+
+// "Read error!" after a reply with a wrong sum says so, with both sums.
+TEST_F(UsbTransfer, ABadSumIsToldWithBothSumsInTheDetails)
+{
+    plugIn([](BoardSimSettings& s) { s.badSum = true; });
+    const TransferResult result = read();
+    EXPECT_EQ(result.outcome, TransferOutcome::ReadFailed);
+    ASSERT_EQ(user.details().size(), 1u);
+    EXPECT_THAT(user.details()[0], ::testing::ContainsRegex("the reply's sum is 0x[0-9A-F]{4}, its bytes add up to "
+                                                            "0x[0-9A-F]{4}"));
 }
 
 // With no board known the port cannot be opened: the board-lost handling

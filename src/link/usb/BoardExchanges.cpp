@@ -97,32 +97,32 @@ ExchangeResult BoardExchanges::readExchange(int address, int count)
 {
     const Frame request = ReadRequest(address, count);
     if (!m_port.write(request))
-        return {ExchangeOutcome::LinkFailure, {}};
+        return {ExchangeOutcome::LinkFailure, {}, {}};
 
     m_pump.runFor(kReadPause);
 
     std::vector<Byte> reply;
     if (const auto failed = receiveReply(count + static_cast<int>(kFrameOverhead), reply))
-        return {*failed, {}};
+        return {*failed, {}, {}};
 
     auto data = CheckReadReply(reply, count);
     if (!data)
-        return {ExchangeOutcome::BadReply, {}};
-    return {ExchangeOutcome::Ok, std::move(*data)};
+        return {ExchangeOutcome::BadReply, {}, ReadReplyFault(reply, count)};
+    return {ExchangeOutcome::Ok, std::move(*data), {}};
 }
 
 ExchangeResult BoardExchanges::writeExchange(int address, std::span<const Byte> data)
 {
     const Frame request = WriteRequest(address, data);
     if (!m_port.write(request))
-        return {ExchangeOutcome::LinkFailure, {}};
+        return {ExchangeOutcome::LinkFailure, {}, {}};
 
     std::vector<Byte> reply;
     if (const auto failed = receiveReply(static_cast<int>(WriteAck().size()), reply))
-        return {*failed, {}};
+        return {*failed, {}, {}};
     if (!CheckWriteAck(reply))
-        return {ExchangeOutcome::BadReply, {}};
-    return {ExchangeOutcome::Ok, {}};
+        return {ExchangeOutcome::BadReply, {}, {}};
+    return {ExchangeOutcome::Ok, {}, {}};
 }
 
 ExchangeResult BoardExchanges::boardQueryExchange()
@@ -135,13 +135,13 @@ ExchangeResult BoardExchanges::boardQueryExchange()
     auto start = m_clock.now();
     for (;;) {
         if (timedOut(start, kSyncLimit))
-            return {ExchangeOutcome::TimeOut, {}};
+            return {ExchangeOutcome::TimeOut, {}, {}};
         const int byte = m_port.readByte();
         if (byte == kSyncByte)
             break;
         if (byte < 0 || byte > 255) {
             if (!m_port.isOpen())
-                return {ExchangeOutcome::TimeOut, {}};
+                return {ExchangeOutcome::TimeOut, {}, {}};
             m_port.waitForBytes(remaining(start, kSyncLimit));
         }
     }
@@ -150,23 +150,23 @@ ExchangeResult BoardExchanges::boardQueryExchange()
     start = m_clock.now();
     for (;;) {
         if (timedOut(start, kBoardReplyLimit))
-            return {ExchangeOutcome::TimeOut, {}};
+            return {ExchangeOutcome::TimeOut, {}, {}};
         const int waiting = m_port.bytesWaiting();
         if (waiting >= static_cast<int>(rest))
             break;
         if (waiting < 0 && !m_port.isOpen())
-            return {ExchangeOutcome::TimeOut, {}};
+            return {ExchangeOutcome::TimeOut, {}, {}};
         m_port.waitForBytes(remaining(start, kBoardReplyLimit));
     }
 
     std::vector<Byte> tail;
     if (take(rest, tail) == TakeEnd::Failed)
-        return {ExchangeOutcome::TimeOut, {}};
+        return {ExchangeOutcome::TimeOut, {}, {}};
     std::vector<Byte> reply{kSyncByte};
     reply.insert(reply.end(), tail.begin(), tail.end());
     if (!CheckBoardReply(reply))
-        return {ExchangeOutcome::BadReply, {}};
-    return {ExchangeOutcome::Ok, std::move(reply)};
+        return {ExchangeOutcome::BadReply, {}, {}};
+    return {ExchangeOutcome::Ok, std::move(reply), {}};
 }
 
 } // namespace pager

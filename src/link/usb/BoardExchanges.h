@@ -25,6 +25,8 @@ struct ExchangeResult {
     ExchangeOutcome outcome = ExchangeOutcome::Ok;
     // Read exchange: the data bytes. Board query: the whole 17-byte reply. Write: empty.
     std::vector<Byte> reply;
+    // A bad reply: what was wrong with it, where that can be told.
+    std::string fault;
 
     bool ok() const { return outcome == ExchangeOutcome::Ok; }
 };

@@ -124,6 +124,31 @@ std::optional<std::vector<Byte>> CheckReadReply(std::span<const Byte> reply, int
     return std::vector<Byte>(data.begin(), data.end());
 }
 
+std::string ReadReplyFault(std::span<const Byte> reply, int count)
+{
+    if (count < 0 || reply.size() != static_cast<std::size_t>(count) + kFrameOverhead)
+        return "the reply has " + std::to_string(reply.size()) + " bytes, not "
+            + std::to_string(count + static_cast<int>(kFrameOverhead));
+    const Frame& header = FrameParts().header;
+    if (!std::equal(header.begin(), header.end(), reply.begin()))
+        return "the reply does not start with the frame header";
+    if (reply[kFrameHeadSize - 1] != count)
+        return "the reply's length byte is " + std::to_string(reply[kFrameHeadSize - 1]) + ", not "
+            + std::to_string(count);
+    if (!sumMatches(reply)) {
+        const auto hex = [](unsigned value) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            std::string text = "0x";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                text += kHex[(value >> shift) & 0xF];
+            return text;
+        };
+        const unsigned carried = (unsigned{reply[reply.size() - 2]} << 8) | reply[reply.size() - 1];
+        return "the reply's sum is " + hex(carried) + ", its bytes add up to " + hex(FrameSum(reply));
+    }
+    return {};
+}
+
 bool CheckWriteAck(std::span<const Byte> reply)
 {
     return std::ranges::equal(reply, WriteAck());

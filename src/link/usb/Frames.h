@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace pager {
@@ -54,6 +55,11 @@ const Frame& BoardQuery();
 // their length byte and whose sum matches; yields the count data bytes. The
 // unit and operation bytes are not examined.
 std::optional<std::vector<Byte>> CheckReadReply(std::span<const Byte> reply, int count);
+// Why CheckReadReply refused `reply`, in words for a failure's details: the
+// size, the header, the length byte, or the sum it carries against the sum of
+// its bytes ("its sum is 0x0102, its bytes add up to 0x0103"). Empty when
+// the reply is good.
+std::string ReadReplyFault(std::span<const Byte> reply, int count);
 // WriteAck: all 16 bytes equal the constant acknowledgement.
 bool CheckWriteAck(std::span<const Byte> reply);
 // BoardReply: 17 bytes (the sync byte and 16 more) with a matching sum and the

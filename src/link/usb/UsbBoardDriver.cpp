@@ -116,7 +116,7 @@ LinkResult UsbBoardDriver::readBlock(int first, int last, ReadKind, EepromImage&
             switch (block.outcome) {
             case ExchangeOutcome::LinkFailure: return boardLost();
             case ExchangeOutcome::TimeOut: return blockFailed(LinkStatus::TimeOut, a);
-            case ExchangeOutcome::BadReply: return blockFailed(LinkStatus::BadReply, a);
+            case ExchangeOutcome::BadReply: return blockFailed(LinkStatus::BadReply, a, block.fault);
             case ExchangeOutcome::Ok: break;
             }
             for (int i = 0; i < n; ++i)
@@ -172,11 +172,11 @@ LinkResult UsbBoardDriver::writeBlock(const EepromImage& image, int first, int l
     return {};
 }
 
-LinkResult UsbBoardDriver::blockFailed(LinkStatus status, int address)
+LinkResult UsbBoardDriver::blockFailed(LinkStatus status, int address, std::string fault)
 {
     // Let go of the port before the message box holds the operation up.
     m_exchanges.closeIfOpen();
-    return {status, {}, false, address};
+    return {status, std::move(fault), false, address};
 }
 
 LinkResult UsbBoardDriver::boardLost(std::string reason)

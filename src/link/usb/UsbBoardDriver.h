@@ -62,7 +62,7 @@ private:
     // ready, else a busy port (another program holds it) or a lost board.
     std::optional<LinkResult> makeReady();
     // A reply that came late or wrong: the port is closed, the board kept.
-    LinkResult blockFailed(LinkStatus status, int address);
+    LinkResult blockFailed(LinkStatus status, int address, std::string fault = {});
     // The port failed: the board is lost.
     LinkResult boardLost(std::string reason = {});
 
