@@ -44,6 +44,7 @@ TransferMessage transferMessage(TransferOutcome outcome, TransferStep step)
     case TransferOutcome::BoardLost:
     case TransferOutcome::PortBusy: return {Kind::Failure, writing ? kWriteError : kReadError};
     case TransferOutcome::VerifyMismatch: return {Kind::Mismatch, kVerifyError};
+    case TransferOutcome::NotWritten: return {}; // its question was the message
     }
     return {};
 }
@@ -78,6 +79,11 @@ std::string modelFoundCause(const EepromImage::Bytes& pager)
         }
     }
     return "The pager reports the model \"" + name + "\".";
+}
+
+std::string otherModelQuestion(const std::string& name)
+{
+    return std::string(kWrongModel) + "\n" + name + "\nWrite anyway?";
 }
 
 std::string notRespondingMessage(LinkKind kind)

@@ -149,9 +149,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, RequestSequence, ::testing::Values(
                  {readOf(96, 10)},
                  {{Shown::Warning, "This pager is not TQM07 !"}}},
     SequenceCase{"WriteKeepingThePagersSerial", Operation::Write, [](BoardSimSettings&) {},
-                 {readOf(120, 14), writeOf(0, 128), writeOf(128, 128)}, {}},
+                 {readOf(96, 38), writeOf(0, 128), writeOf(128, 128)}, {}},
     SequenceCase{"WriteWithANewSerial", Operation::WriteNewSerial, [](BoardSimSettings&) {},
-                 {writeOf(0, 128), writeOf(128, 128)}, {}},
+                 {readOf(96, 38), writeOf(0, 128), writeOf(128, 128)}, {}},
     SequenceCase{"Verify", Operation::Verify, [](BoardSimSettings&) {},
                  {readOf(0, 128), readOf(128, 128)},
                  {{Shown::Information, "Verify Error!"}}}),
@@ -364,7 +364,7 @@ TEST_F(UsbTransfer, AWriteWhoseSerialAreaReadIsAnsweredWithZerosWritesNothing)
 
     EXPECT_EQ(result.outcome, TransferOutcome::ReadFailed);
     EXPECT_EQ(user.texts(), std::vector<std::string>{"Read error!"});
-    EXPECT_EQ(board->requests(), std::vector<SimRequest>{readOf(120, 14)});
+    EXPECT_EQ(board->requests(), std::vector<SimRequest>{readOf(96, 38)});
     EXPECT_EQ(board->memory(), pagerBefore);
 }
 

@@ -163,10 +163,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedCommand, ::testing::Values(
                 {readOf(96, 10), readOf(0, 128)}, ImageAfter::Unchanged, true, Recovery::Replugged},
     // The verify is skipped: nothing is read back after the failed block.
     FailureCase{"BoardPulledOutDuringWrite", tqm07Pager(), pulledOutAfterTwoFrames, Start::Write, kWriteError,
-                {readOf(120, 14), writeOf(0, 128)}, ImageAfter::WritePreparation, true, Recovery::Replugged},
-    FailureCase{"WriteAckLate", tqm07Pager(), late, Start::ScannedSerial, kWriteError, {writeOf(0, 128)},
+                {readOf(96, 38), writeOf(0, 128)}, ImageAfter::WritePreparation, true, Recovery::Replugged},
+    FailureCase{"WriteAckLate", tqm07Pager(), late, Start::ScannedSerial, kWriteError, {readOf(96, 38), writeOf(0, 128)},
                 ImageAfter::WritePreparation, false, Recovery::LateReplyIn},
-    FailureCase{"WriteAckWithBadSum", tqm07Pager(), badSum, Start::ScannedSerial, kWriteError, {writeOf(0, 128)},
+    FailureCase{"WriteAckWithBadSum", tqm07Pager(), badSum, Start::ScannedSerial, kWriteError, {readOf(96, 38), writeOf(0, 128)},
                 ImageAfter::WritePreparation, false, Recovery::GoodSums},
     FailureCase{"VerifyFindsADifference", tqm07Pager(), {}, Start::Verify, {Shown::Information, "Verify Error!"},
                 kVerifyRequests, ImageAfter::Unchanged, false, Recovery::None},

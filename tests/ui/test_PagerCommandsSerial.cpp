@@ -126,7 +126,7 @@ TEST_P(SerialArea, IsWrittenAsTheWriteDecides)
     }
 }
 
-const std::vector<SimRequest> kKeyedWriteRequests{writeOf(0, 128), writeOf(128, 128), readOf(0, 128),
+const std::vector<SimRequest> kKeyedWriteRequests{readOf(96, 38), writeOf(0, 128), writeOf(128, 128), readOf(0, 128),
                                                   readOf(128, 128)};
 const std::vector<std::string> kVerified{kVerifySuccess};
 
