@@ -405,17 +405,19 @@ TEST_P(TransferWithoutBoard, FailsWithTheFirstBlockRunsError)
 INSTANTIATE_TEST_SUITE_P(Cases, TransferWithoutBoard, ::testing::Values(
     NoBoardCase{"Read", Operation::Read, "Read error!"},
     NoBoardCase{"Write", Operation::Write, "Read error!"},
-    NoBoardCase{"WriteWithANewSerial", Operation::WriteNewSerial, "Write error!"},
+    NoBoardCase{"WriteWithANewSerial", Operation::WriteNewSerial, "Read error!"}, // every write reads first
     NoBoardCase{"Verify", Operation::Verify, "Read error!"}),
     [](const ::testing::TestParamInfo<NoBoardCase>& param) { return std::string(param.param.name); });
 
 TEST_F(UsbTransfer, FailedWriteStillChangesTheImageAsPrepared)
 {
-    plugIn([](BoardSimSettings& s) { s.badSum = true; });
+    // The board answers the read of the model name and serial area, then is
+    // gone during the first written block.
+    plugIn([](BoardSimSettings& s) { s.unplugAfter = 2; });
     state.image = programImage(board->memory());
     link.serialPolicy = (false) ? SerialNumberPolicy::KeepPagerOwn : SerialNumberPolicy::WriteImageOwn;
 
-    ASSERT_EQ(write().outcome, TransferOutcome::WriteFailed);
+    ASSERT_EQ(write().outcome, TransferOutcome::BoardLost);
 
     for (const int addr : {62, 63, 110, 111})
         EXPECT_EQ(state.image.cell(addr), 0) << "image byte " << addr;

@@ -138,8 +138,10 @@ TEST_P(ProgressWindowView, ShowsEachStageAndClampsTheBar)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProgressWindowView, ::testing::Values(
     ProgressCase{"Read", Qt::Key_F3, {{kStatusReading, 247, ProgressColour::Purple}}},
+    // The backup reads the whole pager as a Read does, before the write.
     ProgressCase{"Write", Qt::Key_F4,
-                 {{kStatusWriting, 239, ProgressColour::Highlight}, {kStatusVerifying, 239, ProgressColour::Purple}}},
+                 {{kStatusReading, 247, ProgressColour::Purple}, {kStatusWriting, 239, ProgressColour::Highlight},
+                  {kStatusVerifying, 239, ProgressColour::Purple}}},
     ProgressCase{"Verify", Qt::Key_F9, {{kStatusVerifying, 239, ProgressColour::Purple}}}),
     [](const ::testing::TestParamInfo<ProgressCase>& param) { return std::string(param.param.name); });
 
@@ -204,6 +206,36 @@ TEST_F(CommandFixture, WriteInModifyModeIsRefusedWithoutTransfer)
     EXPECT_EQ(image(), before);
     EXPECT_EQ(progress.current(), nullptr);
     EXPECT_TRUE(monitorRunning());
+}
+
+// A Read would replace a changed image: it asks first; Cancel reads nothing,
+// No reads and the image counts as kept.
+TEST_F(CommandFixture, ReadAfterAnEditAsksBeforeReplacingTheImage)
+{
+    startWithBoard();
+    press(Qt::Key_F3);
+    user.clear();
+    EepromImage edited = image();
+    edited.setCell(0, static_cast<Byte>(edited.cell(0) ^ 0x01));
+    state().image = edited;
+    markRequests();
+
+    user.answerNext(Answer::Cancel);
+    press(Qt::Key_F3);
+    EXPECT_EQ(user.shown(), (std::vector<ScriptedUser::Shown>{
+                                {ScriptedUser::Shown::YesNoCancel, "The settings have changed. Save them?"}}));
+    EXPECT_TRUE(requestsSinceMark().empty());
+    EXPECT_EQ(image(), edited);
+
+    user.clear();
+    user.answerNext(Answer::No);
+    press(Qt::Key_F3);
+    EXPECT_EQ(user.texts(), (std::vector<std::string>{"The settings have changed. Save them?", kReadSuccess}));
+    EXPECT_EQ(requestsSinceMark(), kReadRequests);
+
+    user.clear();
+    press(Qt::Key_F3);
+    EXPECT_EQ(user.texts(), std::vector<std::string>{kReadSuccess}) << "the read image counts as kept";
 }
 
 class FrequencyErrorDrop : public CommandFixture, public ::testing::WithParamInterface<Qt::Key> {};
