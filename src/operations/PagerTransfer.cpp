@@ -90,9 +90,8 @@ TransferResult PagerTransfer::write(EepromImage& image, int first, int last, Ser
     // serial-number area in one read.
     EepromImage pagerFound;
     if (backup) {
-        showProgress(progress, EepromImage::kSize - 1 - kReadBarShort, 0, ProgressColour::Purple, kReadingNow);
         const LinkResult backupRead =
-            m_driver.readBlock(0, EepromImage::kSize - 1, ReadKind::Image, pagerFound, progress);
+            m_driver.readBlock(0, EepromImage::kSize - 1, ReadKind::Check, pagerFound, progress);
         if (!backupRead.ok())
             return failed(backupRead, TransferStep::Read, "reading the pager for its backup", 0,
                           EepromImage::kSize - 1);

@@ -178,9 +178,9 @@ TEST_P(WriteSequence, ReadsWhatTheWriteNeedsOnce)
 
 INSTANTIATE_TEST_SUITE_P(Cases, WriteSequence, ::testing::Values(
     WriteCase{"BackUp", true, false,
-              {"read 0..255 image", "open", "write 0..255 keeping 120..133", "read 0..255 compare", "release"}},
+              {"read 0..255 check", "open", "write 0..255 keeping 120..133", "read 0..255 compare", "release"}},
     WriteCase{"BackUpKeyedSerial", true, true,
-              {"read 0..255 image", "open", "write 0..255", "read 0..255 compare", "release"}},
+              {"read 0..255 check", "open", "write 0..255", "read 0..255 compare", "release"}},
     WriteCase{"NoBackUp", false, false,
               {"read 96..133 check", "open", "write 0..255 keeping 120..133", "read 0..255 compare", "release"}},
     WriteCase{"NoBackUpKeyedSerial", false, true,

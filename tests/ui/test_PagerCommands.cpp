@@ -138,10 +138,8 @@ TEST_P(ProgressWindowView, ShowsEachStageAndClampsTheBar)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProgressWindowView, ::testing::Values(
     ProgressCase{"Read", Qt::Key_F3, {{kStatusReading, 247, ProgressColour::Purple}}},
-    // The backup reads the whole pager as a Read does, before the write.
     ProgressCase{"Write", Qt::Key_F4,
-                 {{kStatusReading, 247, ProgressColour::Purple}, {kStatusWriting, 239, ProgressColour::Highlight},
-                  {kStatusVerifying, 239, ProgressColour::Purple}}},
+                 {{kStatusWriting, 239, ProgressColour::Highlight}, {kStatusVerifying, 239, ProgressColour::Purple}}},
     ProgressCase{"Verify", Qt::Key_F9, {{kStatusVerifying, 239, ProgressColour::Purple}}}),
     [](const ::testing::TestParamInfo<ProgressCase>& param) { return std::string(param.param.name); });
 
