@@ -189,8 +189,9 @@ TransferResult PagerTransfer::ended(TransferOutcome outcome, TransferStep step, 
 void PagerTransfer::showProgress(ProgressView& progress, int maximum, int first, ProgressColour colour,
                                  const char* text)
 {
-    progress.setMaximum(maximum);
+    // The position first: one left by an earlier read could lie past the new maximum.
     progress.setPosition(first);
+    progress.setMaximum(maximum);
     progress.setFillColour(colour);
     progress.setStatusText(text);
 }
