@@ -96,6 +96,8 @@ TransferResult PagerTransfer::write(EepromImage& image, int first, int last, Ser
             return failed(backupRead, TransferStep::Read, "reading the pager for its backup", 0,
                           EepromImage::kSize - 1);
         *backup = pagerFound;
+        progress.setPosition(0); // the bar starts again with the write
+
     } else {
         const LinkResult headRead =
             m_driver.readBlock(kModelFirst, kSerialArea.last, ReadKind::Check, pagerFound, progress);
@@ -189,9 +191,8 @@ TransferResult PagerTransfer::ended(TransferOutcome outcome, TransferStep step, 
 void PagerTransfer::showProgress(ProgressView& progress, int maximum, int first, ProgressColour colour,
                                  const char* text)
 {
-    // The position first: one left by an earlier read could lie past the new maximum.
-    progress.setPosition(first);
     progress.setMaximum(maximum);
+    progress.setPosition(first);
     progress.setFillColour(colour);
     progress.setStatusText(text);
 }
