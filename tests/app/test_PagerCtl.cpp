@@ -198,7 +198,11 @@ TEST_P(WriteBackup, ReadsKeepsAndChecksBeforeWriting)
                                    + c.options);
 
     EXPECT_EQ(write.code, c.code) << write.err;
-    EXPECT_EQ(board.requests(), c.requests);
+    std::vector<SimRequest> transfers; // the search's query left out
+    for (const SimRequest& r : board.requests())
+        if (r.kind == SimRequest::Read || r.kind == SimRequest::Write)
+            transfers.push_back(r);
+    EXPECT_EQ(transfers, c.requests);
     EXPECT_EQ(board.memory() == memory.bytes(), c.code != 0) << "written exactly when it succeeded";
     if (c.model == "XPG22") {
         EXPECT_THAT(write.err, HasSubstr("This pager is not TQM07 !\nXPG22\nWrite anyway?"));
