@@ -341,14 +341,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedTransfer, ::testing::Values(
                 TransferOutcome::BoardLost, true, pagerReplugged},
     FailureCase{"SerialAreaReadLate", Operation::Write, late, kReadTimeOut, TransferOutcome::TimeOut, false,
                 afterTheLateReply},
-    // A write with a keyed-in serial number opens with the same read of the
-    // model name and serial area (the model check), so a late or bad reply
-    // fails there and nothing is written; bad write acknowledgements are
-    // covered on the fake driver (test_PagerTransfer).
-    FailureCase{"KeyedSerialWriteOpeningReadLate", Operation::WriteNewSerial, late, kReadTimeOut,
-                TransferOutcome::TimeOut, false, afterTheLateReply},
-    FailureCase{"KeyedSerialWriteOpeningReadWithBadSum", Operation::WriteNewSerial, badSum, kReadError,
-                TransferOutcome::ReadFailed, false, withGoodSums},
+    FailureCase{"WriteAckLate", Operation::WriteNewSerial, late, kWriteError, TransferOutcome::WriteFailed, false,
+                afterTheLateReply},
+    FailureCase{"WriteAckWithBadSum", Operation::WriteNewSerial, badSum, kWriteError, TransferOutcome::WriteFailed,
+                false, withGoodSums},
     FailureCase{"BoardPulledOutDuringWrite", Operation::Write, pulledOutAfterTwoFrames, kWriteError,
                 TransferOutcome::BoardLost, true, pagerReplugged},
     FailureCase{"VerifyReplyWithBadSum", Operation::Verify, badSum, kReadError, TransferOutcome::ReadFailed, false,

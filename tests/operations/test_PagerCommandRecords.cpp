@@ -132,10 +132,8 @@ TEST_F(PagerCommandRecords, EachCommandKeepsOneRecordBeforeItsMessage)
     commands.run(PagerCommand::Write);
 
     ASSERT_EQ(journal.records.size(), 4U);
-    // Compare says nothing when its read succeeds: the comparison is its result.
-    EXPECT_THAT(user.texts(), ElementsAre("Read success!", "Verify Success!", "Verify Success!"));
-    EXPECT_THAT(journal.shownWhenKept, ElementsAre(0U, 1U, 2U, 2U));
-    const std::string messages[] = {"Read success!", "Verify Success!", "", "Verify Success!"};
+    EXPECT_THAT(user.texts(), ElementsAre("Read success!", "Verify Success!", "Read success!", "Verify Success!"));
+    EXPECT_THAT(journal.shownWhenKept, ElementsAre(0U, 1U, 2U, 3U));
     const HistoryCommand commandsKept[] = {HistoryCommand::Read, HistoryCommand::Verify, HistoryCommand::Compare,
                                            HistoryCommand::Write};
     for (std::size_t i = 0; i < 4; ++i) {
@@ -145,7 +143,7 @@ TEST_F(PagerCommandRecords, EachCommandKeepsOneRecordBeforeItsMessage)
         EXPECT_EQ(record.port, "/dev/ttyUSB7");
         EXPECT_EQ(record.serial, "PGR000004711");
         EXPECT_EQ(record.model, "TQM07");
-        EXPECT_EQ(record.message, messages[i]);
+        EXPECT_EQ(record.message, user.texts()[i]);
     }
     EXPECT_EQ(journal.records[0].read, pagerBefore);
     const HistoryRecord& write = journal.records[3];
