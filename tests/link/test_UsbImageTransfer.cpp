@@ -150,9 +150,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, RequestSequence, ::testing::Values(
                  {readOf(96, 10)},
                  {{Shown::Warning, "This pager is not TQM07 !"}}},
     SequenceCase{"WriteKeepingThePagersSerial", Operation::Write, [](BoardSimSettings&) {},
-                 {readOf(96, 38), writeOf(0, 128), writeOf(128, 128)}, {}},
+                 {readOf(120, 14), writeOf(0, 128), writeOf(128, 128)}, {}},
     SequenceCase{"WriteWithANewSerial", Operation::WriteNewSerial, [](BoardSimSettings&) {},
-                 {readOf(96, 38), writeOf(0, 128), writeOf(128, 128)}, {}},
+                 {writeOf(0, 128), writeOf(128, 128)}, {}},
     SequenceCase{"Verify", Operation::Verify, [](BoardSimSettings&) {},
                  {readOf(0, 128), readOf(128, 128)},
                  {{Shown::Information, "Verify Error!"}}}),
@@ -365,7 +365,7 @@ TEST_F(UsbTransfer, AWriteWhoseSerialAreaReadIsAnsweredWithZerosWritesNothing)
 
     EXPECT_EQ(result.outcome, TransferOutcome::ReadFailed);
     EXPECT_EQ(user.texts(), std::vector<std::string>{"Read error!"});
-    EXPECT_EQ(board->requests(), std::vector<SimRequest>{readOf(96, 38)});
+    EXPECT_EQ(board->requests(), std::vector<SimRequest>{readOf(120, 14)});
     EXPECT_EQ(board->memory(), pagerBefore);
 }
 
@@ -417,19 +417,17 @@ TEST_P(TransferWithoutBoard, FailsWithTheFirstBlockRunsError)
 INSTANTIATE_TEST_SUITE_P(Cases, TransferWithoutBoard, ::testing::Values(
     NoBoardCase{"Read", Operation::Read, "Read error!"},
     NoBoardCase{"Write", Operation::Write, "Read error!"},
-    NoBoardCase{"WriteWithANewSerial", Operation::WriteNewSerial, "Read error!"}, // every write reads first
+    NoBoardCase{"WriteWithANewSerial", Operation::WriteNewSerial, "Write error!"},
     NoBoardCase{"Verify", Operation::Verify, "Read error!"}),
     [](const ::testing::TestParamInfo<NoBoardCase>& param) { return std::string(param.param.name); });
 
 TEST_F(UsbTransfer, FailedWriteStillChangesTheImageAsPrepared)
 {
-    // The board answers the read of the model name and serial area, then is
-    // gone during the first written block.
-    plugIn([](BoardSimSettings& s) { s.unplugAfter = 2; });
+    plugIn([](BoardSimSettings& s) { s.badSum = true; });
     state.image = programImage(board->memory());
     link.serialPolicy = (false) ? SerialNumberPolicy::KeepPagerOwn : SerialNumberPolicy::WriteImageOwn;
 
-    ASSERT_EQ(write().outcome, TransferOutcome::BoardLost);
+    ASSERT_EQ(write().outcome, TransferOutcome::WriteFailed);
 
     for (const int addr : {62, 63, 110, 111})
         EXPECT_EQ(state.image.cell(addr), 0) << "image byte " << addr;
