@@ -199,6 +199,15 @@ bool sumMatches(const std::vector<Byte>& frame)
     return frame.size() >= 15 && frame[frame.size() - 2] == (sum >> 8) && frame[frame.size() - 1] == (sum & 0xFF);
 }
 
+// A read reply of `count` data bytes: the frame header "ZelkOmbrix", the count
+// as its length byte and a matching sum (zeros match a sum too).
+bool isReadReply(const std::vector<Byte>& frame, int count)
+{
+    return frame.size() == static_cast<std::size_t>(count) + 15
+        && std::equal(frame.begin(), frame.begin() + 10, reinterpret_cast<const Byte*>("ZelkOmbrix"))
+        && frame[12] == count && sumMatches(frame);
+}
+
 Frame readReplyFor(int count, FuzzedDataProvider& input)
 {
     Frame frame = FrameParts().header;
@@ -240,12 +249,12 @@ void checkRead(FuzzedDataProvider& input)
     const bool inTime = reply && line.arrivalOf(size - 1) <= limit - milliseconds(1);
     switch (result.outcome) {
     case ExchangeOutcome::Ok:
-        FUZZ_CHECK(reply && inTime && sumMatches(*reply));
+        FUZZ_CHECK(reply && inTime && isReadReply(*reply, count));
         FUZZ_CHECK(std::equal(result.reply.begin(), result.reply.end(), reply->begin() + 13, reply->end() - 2)
                    && result.reply.size() == static_cast<std::size_t>(count));
         break;
     case ExchangeOutcome::BadReply:
-        FUZZ_CHECK(reply && !sumMatches(*reply));
+        FUZZ_CHECK(reply && !isReadReply(*reply, count));
         break;
     case ExchangeOutcome::TimeOut:
         FUZZ_CHECK(line.elapsed() > BoardExchanges::kReadPause + BoardExchanges::kReplyLimit);

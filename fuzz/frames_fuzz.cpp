@@ -96,7 +96,11 @@ void scanStream(std::span<const Byte> bytes)
 void checkReplies(std::span<const Byte> bytes, int count)
 {
     const auto data = CheckReadReply(bytes, count);
-    const bool goodRead = count >= 0 && bytes.size() == static_cast<std::size_t>(count) + 15 && sumMatches(bytes);
+    // A read reply: the size asked for, the frame header "ZelkOmbrix", the
+    // count as its length byte, and a matching sum (zeros match a sum too).
+    const bool goodRead = count >= 0 && bytes.size() == static_cast<std::size_t>(count) + 15
+        && std::equal(bytes.begin(), bytes.begin() + 10, reinterpret_cast<const Byte*>("ZelkOmbrix"))
+        && bytes[12] == count && sumMatches(bytes);
     FUZZ_CHECK(data.has_value() == goodRead);
     if (data)
         FUZZ_CHECK(std::equal(data->begin(), data->end(), bytes.begin() + 13, bytes.begin() + 13 + count));
