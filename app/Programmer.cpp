@@ -13,12 +13,16 @@
 #include "ui/StatusField.h"
 #include "ui/StatusLine.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QSettings>
 
 namespace pager {
 
 namespace {
 constexpr char kTitle[] = "TQM07 Pager Programmer";
+// Pager > Back Up Before Writing, in the user's settings file.
+constexpr char kBackUpKey[] = "pager/backUpBeforeWriting";
 
 std::unique_ptr<PagerJournal> openJournal(const std::string& path)
 {
@@ -53,6 +57,8 @@ Programmer::Programmer(LinkKind kind, UserPrompts* user, ProgrammerOptions optio
     m_window->attachLink([link = m_link.get()] { return link->searchAtStartup(); },
                          [monitor = &m_link->monitor()] { monitor->tick(); });
     m_window->attachCommands(m_commands.get());
+    m_commands->attachJournal(*m_journal, [this] { return boardPort(); });
+    attachBackUpChoice(options.recentFilesFile);
     m_window->attachAccessCode(*m_accessCode);
     m_window->attachJournal(*m_journal);
     if (options.fileDialogs)
@@ -71,6 +77,19 @@ Programmer::~Programmer()
     m_window->attachCommands(nullptr);
     m_commands.reset();
     m_link.reset();
+}
+
+void Programmer::attachBackUpChoice(const QString& settingsFile)
+{
+    QAction* item = m_window->widgets().mnuBackUp;
+    if (!settingsFile.isEmpty())
+        item->setChecked(QSettings(settingsFile, QSettings::IniFormat).value(kBackUpKey, true).toBool());
+    m_commands->setBackUpBeforeWriting(item->isChecked());
+    QObject::connect(item, &QAction::toggled, m_window.get(), [this, settingsFile](bool checked) {
+        m_commands->setBackUpBeforeWriting(checked);
+        if (!settingsFile.isEmpty())
+            QSettings(settingsFile, QSettings::IniFormat).setValue(kBackUpKey, checked);
+    });
 }
 
 const std::string& Programmer::boardPort() const { return m_link->usbLink().boardPort; }

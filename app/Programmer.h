@@ -52,6 +52,10 @@ public:
     const std::string& boardPort() const;
 
 private:
+    // Pager > Back Up Before Writing: read from and kept in `settingsFile`
+    // (empty: checked, for this run only), and handed to the commands.
+    void attachBackUpChoice(const QString& settingsFile);
+
     AppState m_state;
     QtUserPrompts m_screenPrompts;
     UserPrompts* m_user;

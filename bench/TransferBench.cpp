@@ -140,11 +140,20 @@ int benchmark()
     const std::vector<Transfer> transfers = {
         {"Read", {readOf(96, 10), readOf(0, 128), readOf(128, 128)},
          [&] { return !link.read(state.image, 0, 255, progress).failed(); }},
+        // Without backup: the model name and serial-number area in one read.
         {"Write+Verify",
-         {readOf(120, 14), writeOf(0, 128), writeOf(128, 128), readOf(0, 128), readOf(128, 128)},
+         {readOf(96, 38), writeOf(0, 128), writeOf(128, 128), readOf(0, 128), readOf(128, 128)},
          [&] {
              return !link.write(state.image, 0, 255, SerialNumberPolicy::KeepPagerOwn, progress).failed()
                  && !link.verify(state.image, 0, 255, progress).failed();
+         }},
+        // With backup (the default): the whole pager is read first, one read pair more.
+        {"Backup+W+V",
+         {readOf(0, 128), readOf(128, 128), writeOf(0, 128), writeOf(128, 128), readOf(0, 128), readOf(128, 128)},
+         [&] {
+             std::optional<EepromImage> backup;
+             return !link.write(state.image, 0, 255, SerialNumberPolicy::KeepPagerOwn, progress, &backup).failed()
+                 && backup && !link.verify(state.image, 0, 255, progress).failed();
          }},
     };
 

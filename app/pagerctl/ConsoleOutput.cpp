@@ -49,6 +49,12 @@ bool ConsoleUserPrompts::ask(const std::string& text, const char* yes, const cha
     return m_yes;
 }
 
+bool ConsoleUserPrompts::warningYesNo(const std::string& text)
+{
+    m_output.message(text + (m_force ? " -> Yes (--force)" : " -> No (--force answers Yes)"));
+    return m_force;
+}
+
 void ConsoleProgressWindow::setStatusText(const std::string& text)
 {
     if (text != m_text)

@@ -40,7 +40,11 @@ private:
 // transfer's "Read success!"); failures are always shown.
 class ConsoleUserPrompts final : public UserPrompts {
 public:
-    ConsoleUserPrompts(ConsoleOutput& output, bool yes) : m_output(output), m_yes(yes) {}
+    // `force`: the answer to a question before a harmful write (--force).
+    ConsoleUserPrompts(ConsoleOutput& output, bool yes, bool force = false)
+        : m_output(output), m_yes(yes), m_force(force)
+    {
+    }
 
     void warning(const std::string& text) override { m_output.message(text); }
     void information(const std::string& text) override { m_output.message(text); }
@@ -53,12 +57,14 @@ public:
     }
     bool okCancel(const std::string& text) override { return ask(text, "OK", "Cancel"); }
     bool yesNo(const std::string& text) override { return ask(text, "Yes", "No"); }
+    bool warningYesNo(const std::string& text) override;
 
 private:
     bool ask(const std::string& text, const char* yes, const char* no);
 
     ConsoleOutput& m_output;
     bool m_yes;
+    bool m_force;
 };
 
 // The progress window as a line on standard error.

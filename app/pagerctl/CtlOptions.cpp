@@ -66,6 +66,14 @@ QCommandLineOption outputOption()
     return {{"o", "output"}, "Write the table file FILE; - writes it to standard output.", "FILE"};
 }
 QCommandLineOption rawOption() { return {"raw", "Write the 256 image bytes alone instead of a table file."}; }
+QCommandLineOption forceOption()
+{
+    return {"force", "Write the pager even when it names another model than TQM07 (else exit 2)."};
+}
+QCommandLineOption noBackupOption()
+{
+    return {"no-backup", "Write without first reading the whole pager into the history as its backup."};
+}
 QCommandLineOption serialOption()
 {
     return {"serial", "Write the serial number S (11 or 12 characters; 11 get a space) with its own check "
@@ -188,6 +196,8 @@ void addCommandArguments(QCommandLineParser& parser, const CommandInfo& info)
     case Command::Write:
         parser.addPositionalArgument("FILE", "The table file to write.");
         parser.addOption(serialOption());
+        parser.addOption(forceOption());
+        parser.addOption(noBackupOption());
         parser.addOption(seriesOption());
         parser.addOption(countOption());
         parser.addOption(noWaitOption());
@@ -300,6 +310,8 @@ std::optional<QString> readCommandOptions(const QCommandLineParser& parser, CtlO
     case Command::Write:
         if (parser.isSet("serial"))
             options.serial = bytesOf(parser.value("serial"));
+        options.force = parser.isSet("force");
+        options.noBackup = parser.isSet("no-backup");
         if (parser.isSet("series")) {
             const QString series = parser.value("series");
             if (series == "1")

@@ -25,6 +25,8 @@ struct CtlOptions {
     std::string output;              // read -o
     bool raw = false;                // read --raw
     std::optional<std::string> serial;
+    bool force = false;              // write --force: write a pager that names another model
+    bool noBackup = false;           // write --no-backup: no read of the whole pager before writing
     Series series = Series::None;
     std::optional<int> count;
     bool noWait = false;             // write --no-wait: a series goes on without Enter (needs --count)

@@ -28,6 +28,7 @@ inline ExitCode exitCodeOf(const TransferResult& result)
     case TransferOutcome::WriteFailed:
     case TransferOutcome::BoardLost:
     case TransferOutcome::PortBusy:
+    case TransferOutcome::NotWritten:
         break;
     }
     return kLinkFailure;

@@ -53,7 +53,7 @@ std::optional<std::string> outputFailure()
 class CommandRun {
 public:
     CommandRun(const CtlOptions& options, const LinkOptions& link)
-        : m_options(options), m_link(link), m_output(options.quiet, ::isatty(STDERR_FILENO) == 1), m_user(m_output, options.yes)
+        : m_options(options), m_link(link), m_output(options.quiet, ::isatty(STDERR_FILENO) == 1), m_user(m_output, options.yes, options.force)
     {
     }
 
@@ -80,6 +80,15 @@ private:
         if (!m_session)
             m_session = std::make_unique<BoardSession>(m_output, m_user, plan, m_link);
         return *m_session;
+    }
+
+    // The session whose pager commands keep their records in the history.
+    BoardSession& recordingSession(SeriesPlan plan = {})
+    {
+        PagerJournal& history = journal();
+        BoardSession& board = session(plan);
+        board.commands().attachJournal(history, [&board] { return board.assembly().usbLink().boardPort; });
+        return board;
     }
 
     // The exit status after the board could not be reached or read: the
@@ -116,8 +125,7 @@ private:
     // band recognised from it, or nothing after the link's message.
     std::optional<ImageSettings> readPager()
     {
-        journal();
-        BoardSession& board = session();
+        BoardSession& board = recordingSession();
         if (!board.connect(m_options.port))
             return std::nullopt;
         board.commands().run(PagerCommand::Read);
@@ -203,13 +211,19 @@ private:
                 return kBadInput;
             }
         }
-        journal();
         SeriesPlan plan{m_options.count, !m_options.noWait, {}};
         if (m_options.series != Series::None)
             plan.pagerWritten = [this] { return keepNextCapcodes(); };
-        BoardSession& board = session(std::move(plan));
+        BoardSession& board = recordingSession(std::move(plan));
         if (!load(m_options.files[0]))
             return kBadInput;
+        // Every write keeps the pager as it was first, unless told not to.
+        board.commands().setBackUpBeforeWriting(!m_options.noBackup);
+        if (!m_options.noBackup && !journal().available()) {
+            m_output.message(writeWithoutBackupQuestion(journal().unavailableReason())
+                             + " -> No (--no-backup writes without it)");
+            return kLinkFailure;
+        }
         AppState& state = board.state();
         state.autoIncrement1 = m_options.series == Series::First || m_options.series == Series::Both;
         state.autoIncrement2 = m_options.series == Series::Second || m_options.series == Series::Both;
@@ -289,8 +303,7 @@ private:
 
     int verify()
     {
-        journal();
-        BoardSession& board = session();
+        BoardSession& board = recordingSession();
         if (!load(m_options.files[0]))
             return kBadInput;
         if (!board.connect(m_options.port))

@@ -38,6 +38,9 @@ public:
     virtual bool yesNo(const std::string& text) = 0;
     // The same with No as the default button (Enter answers No).
     virtual bool yesNoDefaultNo(const std::string& text) { return yesNo(text); }
+    // A question before something that may do harm: exclamation icon, Yes
+    // and No with No the default; true for Yes.
+    virtual bool warningYesNo(const std::string& text) { return yesNoDefaultNo(text); }
     // A question with Yes, No and Cancel, no icon, Yes the default; closing
     // the box is Cancel. Without a Cancel of its own it asks Yes/No.
     virtual Answer yesNoCancel(const std::string& text) { return yesNo(text) ? Answer::Yes : Answer::No; }

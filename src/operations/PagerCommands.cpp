@@ -24,12 +24,67 @@ private:
     bool& m_flag;
 };
 
+HistoryOutcome historyOutcomeOf(const TransferResult& result)
+{
+    switch (result.outcome) {
+    case TransferOutcome::Ok: return HistoryOutcome::Ok;
+    case TransferOutcome::NotWritten: return HistoryOutcome::Cancelled;
+    default: return HistoryOutcome::Failed;
+    }
+}
+
+std::optional<EepromImage> pagerReadBack(const TransferResult& result)
+{
+    if (result.pager)
+        return EepromImage(*result.pager);
+    return std::nullopt;
+}
+
 } // namespace
+
+std::string writeWithoutBackupQuestion(const std::string& reason)
+{
+    return "The pager's settings cannot be kept as a backup before writing: " + reason
+        + ".\nWrite without a backup?";
+}
 
 PagerCommands::PagerCommands(AppState& state, PagerTransfer& transfer, UserPrompts& user, MonitorTimer& monitor,
                              CommandFrontEnd& frontEnd)
     : m_state(state), m_transfer(transfer), m_user(user), m_monitor(monitor), m_frontEnd(frontEnd)
 {
+    m_transfer.setBeforeMessage([this](const TransferResult& result) {
+        if (m_record)
+            m_record(result);
+    });
+}
+
+PagerCommands::~PagerCommands() { m_transfer.setBeforeMessage({}); }
+
+void PagerCommands::attachJournal(PagerJournal& journal, std::function<std::string()> port)
+{
+    m_journal = &journal;
+    m_port = std::move(port);
+}
+
+void PagerCommands::keepRecord(HistoryCommand command, const TransferResult& result,
+                               const std::optional<EepromImage>& before, const std::optional<EepromImage>& written,
+                               const std::optional<EepromImage>& read)
+{
+    if (!m_journal->available())
+        return; // the front end said so when it started
+    HistoryRecord record = pagerRecord(m_state, m_port ? m_port() : std::string(), command,
+                                       historyOutcomeOf(result), result.message, before, written, read);
+    if (const auto why = m_journal->keep(record))
+        m_user.warning(historyOffNote(*why));
+}
+
+TransferResult PagerCommands::recorded(const std::function<TransferResult()>& transfer,
+                                       const std::function<void(const TransferResult&)>& record)
+{
+    m_record = record;
+    TransferResult result = transfer();
+    m_record = nullptr;
+    return result;
 }
 
 bool PagerCommands::run(PagerCommand command) { return run(command, SerialNumberPolicy::KeepPagerOwn); }
@@ -39,7 +94,8 @@ bool PagerCommands::run(PagerCommand command, SerialNumberPolicy policy)
     if (m_running)
         return false;
     return runInProgressWindow(
-        [this, command, policy](ProgressWindow& window) { return activate(window, command, policy); }, policy);
+        [this, command, policy](ProgressWindow& window) { return activate(window, command, policy); }, policy,
+        command == PagerCommand::Read);
 }
 
 bool PagerCommands::verify(VerifyComparison comparison)
@@ -61,7 +117,11 @@ bool PagerCommands::compare()
     runInProgressWindow(
         [&](ProgressWindow& window) {
             EepromImage read = m_state.image;
-            remember(m_transfer.read(read, kFirst, kLast, window, TransferStep::Compare));
+            remember(recorded([&] { return m_transfer.read(read, kFirst, kLast, window, TransferStep::Compare); },
+                              [&](const TransferResult& result) {
+                                  keepRecord(HistoryCommand::Compare, result, std::nullopt, std::nullopt,
+                                             result.failed() ? std::nullopt : std::optional<EepromImage>(read));
+                              }));
             if (!m_lastTransfer.failed())
                 pager = read;
             return false;
@@ -73,13 +133,15 @@ bool PagerCommands::compare()
 }
 
 bool PagerCommands::runInProgressWindow(const std::function<bool(ProgressWindow&)>& activated,
-                                        SerialNumberPolicy policy)
+                                        SerialNumberPolicy policy, bool replacesImage)
 {
     const FlagScope running(m_running);
     m_monitor.stop();
     m_frontEnd.commitEdits();
     if (m_state.frequencyErrorPending) {
         m_state.frequencyErrorPending = false;
+    } else if (replacesImage && !m_frontEnd.confirmReplaceImage()) {
+        // The user kept the changed image: nothing is read.
     } else {
         m_frontEnd.runProgressWindow(activated,
                                      [this, policy](ProgressWindow& window) { seriesPress(window, policy); });
@@ -99,7 +161,11 @@ bool PagerCommands::activate(ProgressWindow& window, PagerCommand command, Seria
     case PagerCommand::Write:
         return write(window, policy);
     case PagerCommand::Verify:
-        remember(m_transfer.verify(m_state.image, kFirst, kLast, window, comparison));
+        remember(recorded([&] { return m_transfer.verify(m_state.image, kFirst, kLast, window, comparison); },
+                          [this](const TransferResult& result) {
+                              keepRecord(HistoryCommand::Verify, result, std::nullopt, std::nullopt,
+                                         pagerReadBack(result));
+                          }));
         return false;
     }
     return false;
@@ -107,10 +173,15 @@ bool PagerCommands::activate(ProgressWindow& window, PagerCommand command, Seria
 
 void PagerCommands::read(ProgressWindow& window)
 {
-    remember(m_transfer.read(m_state.image, kFirst, kLast, window));
+    remember(recorded([&] { return m_transfer.read(m_state.image, kFirst, kLast, window); },
+                      [this](const TransferResult& result) {
+                          keepRecord(HistoryCommand::Read, result, std::nullopt, std::nullopt,
+                                     result.failed() ? std::nullopt : std::optional<EepromImage>(m_state.image));
+                      }));
     if (m_lastTransfer.failed())
         return;
     showLoadedImage(m_state, m_frontEnd);
+    m_frontEnd.imageKept();
 }
 
 bool PagerCommands::write(ProgressWindow& window, SerialNumberPolicy policy)
@@ -133,14 +204,48 @@ bool PagerCommands::write(ProgressWindow& window, SerialNumberPolicy policy)
 TransferResult PagerCommands::writeAndVerify(ProgressWindow& window, SerialNumberPolicy policy,
                                              bool endTransactions)
 {
-    remember(m_transfer.write(m_state.image, kFirst, kLast, policy, window));
+    bool backUp = m_backUp;
+    if (!mayWrite(backUp)) {
+        TransferResult declined;
+        declined.outcome = TransferOutcome::NotWritten;
+        remember(declined);
+        return m_lastTransfer;
+    }
+    std::optional<EepromImage> before;
+    remember(recorded(
+        [&] { return m_transfer.write(m_state.image, kFirst, kLast, policy, window, backUp ? &before : nullptr); },
+        [&](const TransferResult& result) {
+            // A write that ends here keeps its record now; one that succeeded
+            // keeps it with its verify's outcome.
+            if (result.outcome == TransferOutcome::NotWritten)
+                keepRecord(HistoryCommand::Write, result, before, std::nullopt, std::nullopt);
+            else if (result.failed())
+                keepRecord(HistoryCommand::Write, result, before, m_state.image, std::nullopt);
+        }));
     if (endTransactions)
         m_transfer.driver().endTransaction();
-    if (!m_lastTransfer.failed())
-        remember(m_transfer.verify(m_state.image, kFirst, kLast, window));
+    if (!m_lastTransfer.failed()) {
+        remember(recorded([&] { return m_transfer.verify(m_state.image, kFirst, kLast, window); },
+                          [&](const TransferResult& result) {
+                              keepRecord(HistoryCommand::Write, result, before, m_state.image,
+                                         pagerReadBack(result));
+                          }));
+        if (!m_lastTransfer.failed())
+            m_frontEnd.imageKept();
+    }
     if (endTransactions)
         m_transfer.driver().endTransaction();
     return m_lastTransfer;
+}
+
+bool PagerCommands::mayWrite(bool& backUp)
+{
+    if (!backUp || m_journal->available())
+        return true;
+    if (!m_user.yesNoDefaultNo(writeWithoutBackupQuestion(m_journal->unavailableReason())))
+        return false;
+    backUp = false;
+    return true;
 }
 
 void PagerCommands::seriesPress(ProgressWindow& window, SerialNumberPolicy policy)

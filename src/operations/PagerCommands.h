@@ -7,6 +7,7 @@
 #include "operations/BandSettings.h"
 #include "operations/KeyedSerial.h"
 #include "operations/LoadedImage.h"
+#include "operations/PagerJournal.h"
 #include "operations/PagerTransfer.h"
 
 #include <functional>
@@ -60,7 +61,16 @@ public:
     // Compare: what the pager holds beside the image, once the progress
     // window has closed. The image itself is unchanged.
     virtual void showComparison(const EepromImage& image, const EepromImage& pager) = 0;
+    // Before a Read replaces the image (after the field being edited has
+    // committed): whether it may. A window asks to save a changed image.
+    virtual bool confirmReplaceImage() { return true; }
+    // After a successful Read or Write: the image is as the pager holds it.
+    virtual void imageKept() {}
 };
+
+// The question before a write whose backup cannot be kept: the reason, then
+// whether to write without it.
+std::string writeWithoutBackupQuestion(const std::string& reason);
 
 // Read, Write and Verify with the steps around them: the presence monitor is
 // stopped for the whole command, the field being edited commits first, a
@@ -75,6 +85,18 @@ class PagerCommands {
 public:
     PagerCommands(AppState& state, PagerTransfer& transfer, UserPrompts& user, MonitorTimer& monitor,
                   CommandFrontEnd& frontEnd);
+    ~PagerCommands();
+    PagerCommands(const PagerCommands&) = delete;
+    PagerCommands& operator=(const PagerCommands&) = delete;
+
+    // Where each Read, Write (with its verify), Verify and Compare keeps its
+    // record, and the board's port the records name. Without one nothing is kept.
+    void attachJournal(PagerJournal& journal, std::function<std::string()> port);
+    // Whether every write first reads the whole pager and keeps it as the
+    // record's `before` image (the backup). When the journal cannot keep it,
+    // the user is asked whether to write without it (No writes nothing).
+    void setBackUpBeforeWriting(bool backUp) { m_backUp = backUp; }
+    bool backUpBeforeWriting() const { return m_backUp; }
 
     // The menu commands (F3, F4, F9). False when refused because a command runs.
     bool run(PagerCommand command);
@@ -110,13 +132,26 @@ private:
     // The steps around every command: monitor stopped, edits committed, a
     // frequency error dropping the command, the progress window. A write
     // series' presses write by `policy`.
-    bool runInProgressWindow(const std::function<bool(ProgressWindow&)>& activated, SerialNumberPolicy policy);
+    // A Read (`replacesImage`) first asks the front end whether the image may be replaced.
+    bool runInProgressWindow(const std::function<bool(ProgressWindow&)>& activated, SerialNumberPolicy policy,
+                             bool replacesImage = false);
     void read(ProgressWindow& window);
     bool write(ProgressWindow& window, SerialNumberPolicy policy);
     // Write, then verify when the write succeeded; the last result.
     TransferResult writeAndVerify(ProgressWindow& window, SerialNumberPolicy policy, bool endTransactions);
     void seriesPress(ProgressWindow& window, SerialNumberPolicy policy);
     void remember(TransferResult result) { m_lastTransfer = std::move(result); }
+    // Keeps the record of `command` ending as `result` says (run by the
+    // transfer before it shows its message).
+    void keepRecord(HistoryCommand command, const TransferResult& result, const std::optional<EepromImage>& before,
+                    const std::optional<EepromImage>& written, const std::optional<EepromImage>& read);
+    // Runs `transfer` with `record` called with its outcome before its message.
+    TransferResult recorded(const std::function<TransferResult()>& transfer,
+                            const std::function<void(const TransferResult&)>& record);
+    // Whether a write may go on: with the backup on and no journal to keep
+    // it, the user's answer to writeWithoutBackupQuestion. `backUp` says
+    // whether it is read.
+    bool mayWrite(bool& backUp);
 
     AppState& m_state;
     PagerTransfer& m_transfer;
@@ -126,6 +161,11 @@ private:
     KeyedSerial m_keyed;
     TransferResult m_lastTransfer;
     bool m_running = false;
+    NoJournal m_noJournal;
+    PagerJournal* m_journal = &m_noJournal;
+    std::function<std::string()> m_port;
+    bool m_backUp = false;
+    std::function<void(const TransferResult&)> m_record;
 };
 
 inline constexpr const char* kModifyModeCannotWrite = "Modify Mode can not write! Please check!";

@@ -74,21 +74,43 @@ TransferResult PagerTransfer::read(EepromImage& image, int first, int last, Prog
 }
 
 TransferResult PagerTransfer::write(EepromImage& image, int first, int last, SerialNumberPolicy policy,
-                                    ProgressView& progress)
+                                    ProgressView& progress, std::optional<EepromImage>* backup)
 {
     requirePagerRange(first, last);
     ClearWriteStartBytes(image);
 
+    // The pager as found: all of it as the backup, else its model name and
+    // serial-number area in one read.
+    EepromImage pagerFound;
+    if (backup) {
+        const LinkResult backupRead =
+            m_driver.readBlock(0, EepromImage::kSize - 1, ReadKind::Check, pagerFound, progress);
+        if (!backupRead.ok())
+            return failed(backupRead, TransferStep::Read, "reading the pager for its backup", 0,
+                          EepromImage::kSize - 1);
+        *backup = pagerFound;
+        progress.setPosition(0); // the bar starts again with the write
+
+    } else {
+        const LinkResult headRead =
+            m_driver.readBlock(kModelFirst, kSerialArea.last, ReadKind::Check, pagerFound, progress);
+        if (!headRead.ok())
+            return failed(headRead, TransferStep::Read, "reading the model name and serial-number area",
+                          kModelFirst, kSerialArea.last);
+    }
+    if (const auto otherModel = otherModelName(pagerFound.bytes())) {
+        const std::string question = otherModelQuestion(*otherModel);
+        if (!m_user.warningYesNo(question)) {
+            TransferResult declined;
+            declined.message = question; // the question was its message
+            return ended(TransferOutcome::NotWritten, TransferStep::Write, {}, std::move(declined));
+        }
+    }
+
     // A pager's own valid area is kept: it already holds those bytes.
     std::optional<AddressRange> unchanged;
     if (policy == SerialNumberPolicy::KeepPagerOwn) {
-        EepromImage pagerArea;
-        const LinkResult areaRead =
-            m_driver.readBlock(kSerialArea.first, kSerialArea.last, ReadKind::Check, pagerArea, progress);
-        if (!areaRead.ok())
-            return failed(areaRead, TransferStep::Read, "reading the serial-number area", kSerialArea.first,
-                          kSerialArea.last);
-        if (KeepOrStampSerialArea(image, pagerArea))
+        if (KeepOrStampSerialArea(image, pagerFound))
             unchanged = kSerialArea;
     } else {
         SealImageSerialArea(image);
@@ -125,18 +147,16 @@ TransferResult PagerTransfer::verify(const EepromImage& given, int first, int la
     for (int addr = first; addr <= last; ++addr) {
         if (image.cell(addr) != pager.cell(addr)) {
             const std::string details = m_mismatchReport ? m_mismatchReport(image, pager) : std::string();
-            TransferResult mismatch = ended(TransferOutcome::VerifyMismatch, TransferStep::Verify, details);
+            TransferResult mismatch;
             mismatch.pager = result.pager;
             mismatch.firstDifference = addr;
-            return mismatch;
+            return ended(TransferOutcome::VerifyMismatch, TransferStep::Verify, details, std::move(mismatch));
         }
     }
 
     if (m_refreshEditors)
         m_refreshEditors();
-    TransferResult matched = ended(TransferOutcome::Ok, TransferStep::Verify);
-    matched.pager = result.pager;
-    return matched;
+    return ended(TransferOutcome::Ok, TransferStep::Verify, {}, std::move(result));
 }
 
 TransferResult PagerTransfer::failed(const LinkResult& link, TransferStep step, const std::string& doing, int first,
@@ -144,19 +164,23 @@ TransferResult PagerTransfer::failed(const LinkResult& link, TransferStep step, 
 {
     const std::string details = link.status == LinkStatus::Busy ? portInUseText({}, link.reason)
                                                                 : failureCause(link, doing, first, last);
-    TransferResult result = ended(outcomeOf(link.status, step), step, details);
+    TransferResult result;
     result.linkReason = link.reason;
     result.details = details;
-    return result;
+    return ended(outcomeOf(link.status, step), step, details, std::move(result));
 }
 
-TransferResult PagerTransfer::ended(TransferOutcome outcome, TransferStep step, const std::string& details)
+TransferResult PagerTransfer::ended(TransferOutcome outcome, TransferStep step, const std::string& details,
+                                    TransferResult result)
 {
     const TransferMessage message = transferMessage(outcome, step);
-    showTransferMessage(m_user, message, details);
-    TransferResult result;
     result.outcome = outcome;
-    result.message = message.text;
+    if (message.kind != TransferMessage::Kind::None)
+        result.message = message.text;
+    // The outcome is kept (a history record) before its message shows.
+    if (m_beforeMessage)
+        m_beforeMessage(result);
+    showTransferMessage(m_user, message, details);
     return result;
 }
 

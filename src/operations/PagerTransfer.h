@@ -8,6 +8,7 @@
 #include "operations/TransferResult.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace pager {
@@ -40,12 +41,15 @@ public:
     TransferResult read(EepromImage& image, int first, int last, ProgressView& progress,
                         TransferStep step = TransferStep::Read);
 
-    // Clears 62 and 63, settles the serial-number area by `policy` (reading
-    // the pager's own first when it is kept), clears 110 and 111, then writes
-    // first..last. These changes stay in the image even when the write then
-    // fails. No message on success.
+    // Clears 62 and 63, reads the pager as it is: with `backup` all of it
+    // (0..255, set into *backup once read), else its model name and serial-number area
+    // (96 to 133) in one read. Asks before writing a pager that names another
+    // model (No writes nothing: NotWritten, the question as its message),
+    // settles the serial-number area by `policy` from what was read, clears
+    // 110 and 111, then writes first..last. These changes stay in the image
+    // even when the write then fails. No message on success.
     TransferResult write(EepromImage& image, int first, int last, SerialNumberPolicy policy,
-                         ProgressView& progress);
+                         ProgressView& progress, std::optional<EepromImage>* backup = nullptr);
 
     // Reads first..last and compares them with the image. On a match runs
     // the editor refresh, then says "Verify Success!"; otherwise "Verify
@@ -59,6 +63,10 @@ public:
     // editor refresh (init_ctl), or nothing without one.
     void setEditorRefresh(std::function<void()> refresh) { m_refreshEditors = std::move(refresh); }
 
+    // What runs when a transfer has its outcome, before its message shows
+    // (the pager commands keep their history record there). Nothing when not set.
+    void setBeforeMessage(std::function<void(const TransferResult&)> kept) { m_beforeMessage = std::move(kept); }
+
     // What "Verify Error!" tells in its details: the differences between the
     // image and what was read back from the pager. Nothing when not set.
     using MismatchReport = std::function<std::string(const EepromImage& image, const EepromImage& pager)>;
@@ -68,13 +76,15 @@ private:
     // The transfer ends at `step` with the driver's failure while `doing`
     // first..last: its message with the cause in its details, its result.
     TransferResult failed(const LinkResult& link, TransferStep step, const std::string& doing, int first, int last);
-    TransferResult ended(TransferOutcome outcome, TransferStep step, const std::string& details = {});
+    TransferResult ended(TransferOutcome outcome, TransferStep step, const std::string& details = {},
+                         TransferResult result = {});
     void showProgress(ProgressView& progress, int maximum, int first, ProgressColour colour, const char* text);
 
     BoardDriver& m_driver;
     UserPrompts& m_user;
     std::function<void()> m_refreshEditors;
     MismatchReport m_mismatchReport;
+    std::function<void(const TransferResult&)> m_beforeMessage;
 };
 
 // Shows a transfer's message through `user` as its kind asks.

@@ -45,6 +45,7 @@ TransferMessage transferMessage(TransferOutcome outcome, TransferStep step)
     case TransferOutcome::BoardLost: return {Kind::Failure, writing ? kWriteError : kReadError};
     case TransferOutcome::PortBusy: return {Kind::Busy, writing ? kWriteError : kReadError};
     case TransferOutcome::VerifyMismatch: return {Kind::Mismatch, kVerifyError};
+    case TransferOutcome::NotWritten: return {}; // its question was the message
     }
     return {};
 }
@@ -85,6 +86,11 @@ std::string portInUseText(const std::string& port, const std::string& holder)
 {
     const std::string name = port.empty() ? "The port" : "The port " + port;
     return name + " is in use by " + (holder.empty() ? "another program" : holder) + ".";
+}
+
+std::string otherModelQuestion(const std::string& name)
+{
+    return std::string(kWrongModel) + "\n" + name + "\nWrite anyway?";
 }
 
 std::string notRespondingMessage(LinkKind kind)

@@ -33,6 +33,10 @@ struct TransferMessage {
 };
 TransferMessage transferMessage(TransferOutcome outcome, TransferStep step);
 
+// The question before writing a pager whose bytes 96 to 100 name another
+// model: "This pager is not TQM07 !", the name, "Write anyway?".
+std::string otherModelQuestion(const std::string& name);
+
 // The details part of a failure: what the transfer was doing, on which
 // pager addresses, and why the driver gave up, e.g. "While writing the pager
 // (block from address 128): the board did not answer in time."

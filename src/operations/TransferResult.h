@@ -17,6 +17,7 @@ enum class TransferOutcome {
     BoardLost,      // the port failed during the transfer ("Read error!" / "Write error!")
     PortBusy,       // another program holds the port ("Read error!" / "Write error!")
     VerifyMismatch, // "Verify Error!"
+    NotWritten,     // the user declined to write a pager that names another model
 };
 
 // The outcome of one pager transfer, for callers that need more than the

@@ -151,8 +151,8 @@ public:
     // Before a Read replaces the image: "The settings have changed. Save
     // them?"; true when the read may go on. After a successful Read or
     // Write: the image counts as kept. (The pager commands' hooks.)
-    bool confirmReplaceImage() { return m_f.confirmReplaceImage(); }
-    void imageKept() { m_f.markImageKept(); }
+    bool confirmReplaceImage() override { return m_f.confirmReplaceImage(); }
+    void imageKept() override { m_f.markImageKept(); }
 
 private:
     Form1& m_f;

@@ -152,6 +152,9 @@ void buildMenus(Form1Widgets& w, QMainWindow* window)
     w.mnuWrite = addItem(w.mnuPager, "mnuWrite", "&Write", QKeySequence(Qt::Key_F4));
     w.mnuVerify = addItem(w.mnuPager, "mnuVerify", "&Verify", QKeySequence(Qt::Key_F9));
     w.mnuCompare = addItem(w.mnuPager, "mnuCompare", "&Compare");
+    w.mnuBackUp = addItem(w.mnuPager, "mnuBackUp", "&Back Up Before Writing");
+    w.mnuBackUp->setCheckable(true);
+    w.mnuBackUp->setChecked(true);
     w.mnuHistory = addItem(w.mnuPager, "mnuHistory", "&History...");
 
     w.mnuHelp = addMenu(bar, "mnuHelp", "&Help");

@@ -103,6 +103,7 @@ struct Form1Widgets {
     QAction* mnuWrite = nullptr;
     QAction* mnuVerify = nullptr;
     QAction* mnuCompare = nullptr; // reads the pager and shows how it differs, writing nothing
+    QAction* mnuBackUp = nullptr;  // checked: every write first keeps the pager's settings in the history
     QAction* mnuHistory = nullptr; // the pager history: every pager read and written, with its images
     QMenu* mnuHelp = nullptr;
     QAction* mnuAbout = nullptr;

@@ -94,6 +94,13 @@ bool QtUserPrompts::yesNoDefaultNo(const std::string& text)
         == QMessageBox::Yes;
 }
 
+bool QtUserPrompts::warningYesNo(const std::string& text)
+{
+    return showBox(m_parent, m_title, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No,
+                   QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
 Answer QtUserPrompts::yesNoCancel(const std::string& text)
 {
     const int button = showBox(m_parent, m_title, QMessageBox::NoIcon, text,

@@ -24,6 +24,7 @@ public:
     bool okCancel(const std::string& text) override;
     bool yesNo(const std::string& text) override;
     bool yesNoDefaultNo(const std::string& text) override;
+    bool warningYesNo(const std::string& text) override;
     Answer yesNoCancel(const std::string& text) override;
 
 private:

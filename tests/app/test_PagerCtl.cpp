@@ -9,6 +9,7 @@
 #include "codecs/Phrases.h"
 #include "core/BandPreset.h"
 #include "core/DefaultImage.h"
+#include "history/HistoryStore.h"
 #include "operations/BandSettings.h"
 #include "support/StartState.h"
 
@@ -158,6 +159,88 @@ TEST_F(PagerCtlTest, WritesAKeyedInSerialNumber)
     EXPECT_EQ(serialText(EepromImage(board.memory())), "SCAN0000042 ");
     EXPECT_EQ(pagerctl({"write", table("g.tbl", tunedImage()), "--serial", "SHORT"}).code, 3);
 }
+
+// pagerctl write: the backup read into the history, --no-backup, the refusal
+// without a history, the model check and --force.
+struct BackupCase {
+    const char* name;
+    std::string model;         // the pager's bytes 96 to 100
+    bool historyUsable;
+    QStringList options;
+    int code;
+    std::vector<SimRequest> requests;
+    std::optional<HistoryOutcome> record; // the write's record, if one is kept
+};
+
+void PrintTo(const BackupCase& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<SimRequest> kBackedUpWrite{readOf(0, 128),    readOf(128, 128), writeOf(0, 128),
+                                             writeOf(128, 128), readOf(0, 128),   readOf(128, 128)};
+const std::vector<SimRequest> kPlainWrite{readOf(96, 38), writeOf(0, 128), writeOf(128, 128), readOf(0, 128),
+                                          readOf(128, 128)};
+
+class WriteBackup : public PagerCtlTest, public ::testing::WithParamInterface<BackupCase> {};
+
+TEST_P(WriteBackup, ReadsKeepsAndChecksBeforeWriting)
+{
+    const BackupCase& c = GetParam();
+    EepromImage memory(tunedImage());
+    for (std::size_t i = 0; i < c.model.size(); ++i)
+        memory.setCell(static_cast<int>(96 + i), static_cast<Byte>(c.model[i]));
+    BoardSimulator& board = addBoard("board", memory.bytes());
+    EepromImage image(tunedImage());
+    setCapcodeValue(image, 0, 1765432);
+    std::string journal = bench.path("history/journal.sqlite");
+    if (!c.historyUsable) {
+        std::ofstream(bench.path("plain")) << "a file, not a folder";
+        journal = bench.path("plain/journal.sqlite");
+    }
+
+    const Outcome write = pagerctl(QStringList{"--journal", QString::fromStdString(journal), "write",
+                                               table("f.tbl", image.bytes())}
+                                   + c.options);
+
+    EXPECT_EQ(write.code, c.code) << write.err;
+    std::vector<SimRequest> transfers; // the search's query left out
+    for (const SimRequest& r : board.requests())
+        if (r.kind == SimRequest::Read || r.kind == SimRequest::Write)
+            transfers.push_back(r);
+    EXPECT_EQ(transfers, c.requests);
+    EXPECT_EQ(board.memory() == memory.bytes(), c.code != 0) << "written exactly when it succeeded";
+    if (c.model == "XPG22") {
+        EXPECT_THAT(write.err, HasSubstr("This pager is not TQM07 !\nXPG22\nWrite anyway?"));
+    }
+    if (!c.historyUsable)
+        return;
+    auto opened = HistoryStore::open(journal);
+    ASSERT_TRUE(opened.store) << opened.error;
+    const std::vector<HistoryRecord> records = opened.store->list({});
+    ASSERT_EQ(records.size(), c.record ? 1u : 0u);
+    if (!c.record)
+        return;
+    const auto record = opened.store->get(records[0].id);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->command, HistoryCommand::Write);
+    EXPECT_EQ(record->outcome, *c.record);
+    EXPECT_EQ(record->program, HistoryProgram::Pagerctl);
+    if (c.requests.front() == readOf(0, 128)) {
+        EXPECT_EQ(record->before, memory.bytes()) << "the backup is the pager as it was";
+    } else {
+        EXPECT_FALSE(record->before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WriteBackup, ::testing::Values(
+    BackupCase{"BackedUp", "TQM07", true, {}, 0, kBackedUpWrite, HistoryOutcome::Ok},
+    BackupCase{"NoBackup", "TQM07", true, {"--no-backup"}, 0, kPlainWrite, HistoryOutcome::Ok},
+    BackupCase{"NoHistoryRefuses", "TQM07", false, {}, 2, {}, std::nullopt},
+    BackupCase{"NoHistoryNoBackup", "TQM07", false, {"--no-backup"}, 0, kPlainWrite, std::nullopt},
+    BackupCase{"OtherModelRefused", "XPG22", true, {}, 2, {readOf(0, 128), readOf(128, 128)},
+               HistoryOutcome::Cancelled},
+    BackupCase{"OtherModelForced", "XPG22", true, {"--force"}, 0, kBackedUpWrite, HistoryOutcome::Ok},
+    BackupCase{"ErasedNameWritten", std::string(5, '\xFF'), true, {"--no-backup"}, 0, kPlainWrite,
+               HistoryOutcome::Ok}),
+    [](const ::testing::TestParamInfo<BackupCase>& param) { return std::string(param.param.name); });
 
 // A table file verified against the pager it was written to: the bytes a
 // write clears and the serial number it keeps do not count, except with --exact.

@@ -186,12 +186,13 @@ TEST(LptWrite, SerialAreaThatCannotBeReadStopsTheWriteBeforeAnythingIsWritten)
     EXPECT_EQ(lpt.pager(), EepromImage(pagerMemory()));
 }
 
-// The serial area takes 28 control bytes; the memory then answers four
-// transactions and goes quiet: the fifth waits 500 ms for it, then gives up.
+// The read of the model name and serial area (96 to 133) takes 76 control
+// bytes; the memory then answers four transactions and goes quiet: the fifth
+// waits 500 ms for it, then gives up.
 TEST(LptWrite, MemoryThatStopsAnsweringIsAWriteErrorAfterHalfASecond)
 {
     SimulatedLpt lpt;
-    lpt.eeprom().stopRespondingAfter(28 + 4);
+    lpt.eeprom().stopRespondingAfter(76 + 4);
     EepromImage image = imageToWrite();
     const auto before = lpt.clock.now();
 

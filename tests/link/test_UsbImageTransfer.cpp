@@ -150,9 +150,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, RequestSequence, ::testing::Values(
                  {readOf(96, 10)},
                  {{Shown::Warning, "This pager is not TQM07 !"}}},
     SequenceCase{"WriteKeepingThePagersSerial", Operation::Write, [](BoardSimSettings&) {},
-                 {readOf(120, 14), writeOf(0, 128), writeOf(128, 128)}, {}},
+                 {readOf(96, 38), writeOf(0, 128), writeOf(128, 128)}, {}},
     SequenceCase{"WriteWithANewSerial", Operation::WriteNewSerial, [](BoardSimSettings&) {},
-                 {writeOf(0, 128), writeOf(128, 128)}, {}},
+                 {readOf(96, 38), writeOf(0, 128), writeOf(128, 128)}, {}},
     SequenceCase{"Verify", Operation::Verify, [](BoardSimSettings&) {},
                  {readOf(0, 128), readOf(128, 128)},
                  {{Shown::Information, "Verify Error!"}}}),
@@ -341,10 +341,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedTransfer, ::testing::Values(
                 TransferOutcome::BoardLost, true, pagerReplugged},
     FailureCase{"SerialAreaReadLate", Operation::Write, late, kReadTimeOut, TransferOutcome::TimeOut, false,
                 afterTheLateReply},
-    FailureCase{"WriteAckLate", Operation::WriteNewSerial, late, kWriteError, TransferOutcome::WriteFailed, false,
-                afterTheLateReply},
-    FailureCase{"WriteAckWithBadSum", Operation::WriteNewSerial, badSum, kWriteError, TransferOutcome::WriteFailed,
-                false, withGoodSums},
+    // A write with a keyed-in serial number opens with the same read of the
+    // model name and serial area (the model check), so a late or bad reply
+    // fails there and nothing is written; bad write acknowledgements are
+    // covered on the fake driver (test_PagerTransfer).
+    FailureCase{"KeyedSerialWriteOpeningReadLate", Operation::WriteNewSerial, late, kReadTimeOut,
+                TransferOutcome::TimeOut, false, afterTheLateReply},
+    FailureCase{"KeyedSerialWriteOpeningReadWithBadSum", Operation::WriteNewSerial, badSum, kReadError,
+                TransferOutcome::ReadFailed, false, withGoodSums},
     FailureCase{"BoardPulledOutDuringWrite", Operation::Write, pulledOutAfterTwoFrames, kWriteError,
                 TransferOutcome::BoardLost, true, pagerReplugged},
     FailureCase{"VerifyReplyWithBadSum", Operation::Verify, badSum, kReadError, TransferOutcome::ReadFailed, false,
@@ -365,7 +369,7 @@ TEST_F(UsbTransfer, AWriteWhoseSerialAreaReadIsAnsweredWithZerosWritesNothing)
 
     EXPECT_EQ(result.outcome, TransferOutcome::ReadFailed);
     EXPECT_EQ(user.texts(), std::vector<std::string>{"Read error!"});
-    EXPECT_EQ(board->requests(), std::vector<SimRequest>{readOf(120, 14)});
+    EXPECT_EQ(board->requests(), std::vector<SimRequest>{readOf(96, 38)});
     EXPECT_EQ(board->memory(), pagerBefore);
 }
 
@@ -417,17 +421,19 @@ TEST_P(TransferWithoutBoard, FailsWithTheFirstBlockRunsError)
 INSTANTIATE_TEST_SUITE_P(Cases, TransferWithoutBoard, ::testing::Values(
     NoBoardCase{"Read", Operation::Read, "Read error!"},
     NoBoardCase{"Write", Operation::Write, "Read error!"},
-    NoBoardCase{"WriteWithANewSerial", Operation::WriteNewSerial, "Write error!"},
+    NoBoardCase{"WriteWithANewSerial", Operation::WriteNewSerial, "Read error!"}, // every write reads first
     NoBoardCase{"Verify", Operation::Verify, "Read error!"}),
     [](const ::testing::TestParamInfo<NoBoardCase>& param) { return std::string(param.param.name); });
 
 TEST_F(UsbTransfer, FailedWriteStillChangesTheImageAsPrepared)
 {
-    plugIn([](BoardSimSettings& s) { s.badSum = true; });
+    // The board answers the read of the model name and serial area, then is
+    // gone during the first written block.
+    plugIn([](BoardSimSettings& s) { s.unplugAfter = 2; });
     state.image = programImage(board->memory());
     link.serialPolicy = (false) ? SerialNumberPolicy::KeepPagerOwn : SerialNumberPolicy::WriteImageOwn;
 
-    ASSERT_EQ(write().outcome, TransferOutcome::WriteFailed);
+    ASSERT_EQ(write().outcome, TransferOutcome::BoardLost);
 
     for (const int addr : {62, 63, 110, 111})
         EXPECT_EQ(state.image.cell(addr), 0) << "image byte " << addr;

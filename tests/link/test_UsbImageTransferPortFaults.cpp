@@ -159,9 +159,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, PortFault, ::testing::Values(
     FaultCase{"ReadWhoseDiscardFails", Operation::Read, discardFails, "Read error!", 0},
     FaultCase{"ReadWhoseCloseFails", Operation::Read, closeFails, "Read error!", 1},
     FaultCase{"ReadWhosePortRaisesAnError", Operation::Read, writeThrows, "Read error!", 0},
-    FaultCase{"WriteWhoseDiscardFails", Operation::WriteNewSerial, discardFails, "Write error!", 0},
-    FaultCase{"WriteWhoseCloseFails", Operation::WriteNewSerial, closeFails, "Write error!", 2},
-    FaultCase{"WriteWhosePortRaisesAnError", Operation::WriteNewSerial, writeThrows, "Write error!", 0},
+    // A write with a keyed-in serial number opens with the read of the model
+    // name and serial area: a port fault there is a read's.
+    FaultCase{"KeyedSerialWriteWhoseDiscardFails", Operation::WriteNewSerial, discardFails, "Read error!", 0},
+    FaultCase{"KeyedSerialWriteWhoseCloseFails", Operation::WriteNewSerial, closeFails, "Read error!", 1},
+    FaultCase{"KeyedSerialWriteWhosePortRaisesAnError", Operation::WriteNewSerial, writeThrows, "Read error!", 0},
     FaultCase{"SerialAreaReadWhoseCloseFails", Operation::Write, closeFails, "Read error!", 1},
     FaultCase{"VerifyWhoseCloseFails", Operation::Verify, closeFails, "Read error!", 2}),
     [](const ::testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.name); });

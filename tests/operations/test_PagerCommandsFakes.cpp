@@ -147,7 +147,7 @@ TEST_F(PagerCommandsTest, AFailedReadShowsNothingOfThePager)
 TEST_F(PagerCommandsTest, WriteIsVerifiedOnlyWhenItSucceeded)
 {
     commands.run(PagerCommand::Write);
-    EXPECT_THAT(driver.calls, ElementsAre("read 120..133 check", "open", "write 0..255 keeping 120..133",
+    EXPECT_THAT(driver.calls, ElementsAre("read 96..133 check", "open", "write 0..255 keeping 120..133",
                                           "read 0..255 compare", "release"));
     EXPECT_THAT(user.texts(), ElementsAre("Verify Success!"));
 
@@ -156,19 +156,19 @@ TEST_F(PagerCommandsTest, WriteIsVerifiedOnlyWhenItSucceeded)
     driver.failAt = 7; // the next write itself: after read, open, write, compare and read, open
     driver.failure = {LinkStatus::BadReply, {}, false};
     commands.run(PagerCommand::Write);
-    EXPECT_THAT(driver.calls, ElementsAre("read 120..133 check", "open", "write 0..255 keeping 120..133", "release"));
+    EXPECT_THAT(driver.calls, ElementsAre("read 96..133 check", "open", "write 0..255 keeping 120..133", "release"));
     EXPECT_THAT(user.texts(), ElementsAre("Write error!"));
 }
 
 TEST_F(PagerCommandsTest, AKeyedInSerialNumberIsWrittenAndALaterMenuWriteKeepsThePagersOwnAgain)
 {
     EXPECT_TRUE(commands.writeWithSerialNumber("NEW000000042"));
-    EXPECT_THAT(driver.calls, ElementsAre("open", "write 0..255", "read 0..255 compare", "release"));
+    EXPECT_THAT(driver.calls, ElementsAre("read 96..133 check", "open", "write 0..255", "read 0..255 compare", "release"));
     EXPECT_EQ(driver.memory[kSerialAddress], 'N');
 
     driver.calls.clear();
     commands.run(PagerCommand::Write);
-    EXPECT_THAT(driver.calls, ElementsAre("read 120..133 check", "open", "write 0..255 keeping 120..133",
+    EXPECT_THAT(driver.calls, ElementsAre("read 96..133 check", "open", "write 0..255 keeping 120..133",
                                           "read 0..255 compare", "release"));
 }
 
@@ -179,9 +179,9 @@ TEST_F(PagerCommandsTest, ASeriesStartedByAKeyedInSerialNumberWritesItInEveryPre
 
     commands.writeWithSerialNumber("NEW000000042");
 
-    EXPECT_THAT(driver.calls, ElementsAre("open", "write 0..255", "end", "read 0..255 compare", "end", "release",
-                                          "open", "write 0..255", "end", "read 0..255 compare", "end", "release",
-                                          "release"));
+    EXPECT_THAT(driver.calls, ElementsAre("read 96..133 check", "open", "write 0..255", "end", "read 0..255 compare",
+                                          "end", "release", "read 96..133 check", "open", "write 0..255", "end",
+                                          "read 0..255 compare", "end", "release", "release"));
     EXPECT_THAT(user.texts(), ElementsAre("Verify Success!", "Verify Success!"));
 }
 

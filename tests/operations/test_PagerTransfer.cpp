@@ -98,10 +98,11 @@ INSTANTIATE_TEST_SUITE_P(Table, DriverFailure, ::testing::Values(
     FailureCase{"ImageReadBusy", Operation::Read, 2, LinkStatus::Busy, TransferOutcome::PortBusy, "Read error!"},
     FailureCase{"SerialAreaTimesOut", Operation::Write, 1, LinkStatus::TimeOut, TransferOutcome::TimeOut, "Read Time Out!"},
     FailureCase{"SerialAreaLost", Operation::Write, 1, LinkStatus::LinkLost, TransferOutcome::BoardLost, "Read error!"},
-    FailureCase{"OpeningForTheWriteLost", Operation::WriteNewSerial, 1, LinkStatus::LinkLost, TransferOutcome::BoardLost, "Write error!"},
+    FailureCase{"ModelAndSerialAreaReadLost", Operation::WriteNewSerial, 1, LinkStatus::LinkLost, TransferOutcome::BoardLost, "Read error!"},
+    FailureCase{"OpeningForTheWriteLost", Operation::WriteNewSerial, 2, LinkStatus::LinkLost, TransferOutcome::BoardLost, "Write error!"},
     FailureCase{"WriteTimesOut", Operation::Write, 3, LinkStatus::TimeOut, TransferOutcome::WriteFailed, "Write error!"},
-    FailureCase{"WriteBadAcknowledge", Operation::WriteNewSerial, 2, LinkStatus::BadReply, TransferOutcome::WriteFailed, "Write error!"},
-    FailureCase{"WriteBusy", Operation::WriteNewSerial, 2, LinkStatus::Busy, TransferOutcome::PortBusy, "Write error!"},
+    FailureCase{"WriteBadAcknowledge", Operation::WriteNewSerial, 3, LinkStatus::BadReply, TransferOutcome::WriteFailed, "Write error!"},
+    FailureCase{"WriteBusy", Operation::WriteNewSerial, 3, LinkStatus::Busy, TransferOutcome::PortBusy, "Write error!"},
     FailureCase{"VerifyTimesOut", Operation::Verify, 1, LinkStatus::TimeOut, TransferOutcome::TimeOut, "Read Time Out!"},
     FailureCase{"VerifyLost", Operation::Verify, 1, LinkStatus::LinkLost, TransferOutcome::BoardLost, "Read error!"}),
     [](const ::testing::TestParamInfo<FailureCase>& param) { return std::string(param.param.name); });
@@ -166,11 +167,11 @@ TEST_P(WriteSerialPolicy, SettlesTheSerialAreaOnce)
 
 INSTANTIATE_TEST_SUITE_P(Policies, WriteSerialPolicy, ::testing::Values(
     SerialCase{"KeepsAValidPagerArea", SerialNumberPolicy::KeepPagerOwn, true,
-               {"read 120..133 check", "open", "write 0..255 keeping 120..133"}, "PGR000004711"},
+               {"read 96..133 check", "open", "write 0..255 keeping 120..133"}, "PGR000004711"},
     SerialCase{"StampsTheBlankSerialOverAnInvalidOne", SerialNumberPolicy::KeepPagerOwn, false,
-               {"read 120..133 check", "open", "write 0..255"}, kBlankSerial},
-    SerialCase{"WritesTheKeyedInSerialWithoutReadingThePagerArea", SerialNumberPolicy::WriteImageOwn, true,
-               {"open", "write 0..255"}, "NEW000000042"}),
+               {"read 96..133 check", "open", "write 0..255"}, kBlankSerial},
+    SerialCase{"WritesTheKeyedInSerialOverThePagersOwn", SerialNumberPolicy::WriteImageOwn, true,
+               {"read 96..133 check", "open", "write 0..255"}, "NEW000000042"}),
     [](const ::testing::TestParamInfo<SerialCase>& param) { return std::string(param.param.name); });
 
 TEST(PagerTransferProgress, TheWriteBarStopsShortByTheBoardsOwnMeasure)
@@ -244,7 +245,7 @@ TEST_F(PagerTransferTest, AFailureTellsItsCauseInTheDetails)
     driver.failure = {LinkStatus::LinkLost, "No such device", false, 128};
     transfer.read(image, 0, 255, progress);
 
-    driver.failAt = 4;
+    driver.failAt = 5; // after the model and serial-number area read and the opening
     driver.failure = {LinkStatus::TimeOut, {}, false, -1};
     transfer.write(image, 0, 255, SerialNumberPolicy::WriteImageOwn, progress);
 

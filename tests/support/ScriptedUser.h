@@ -16,7 +16,7 @@ namespace pager::testing {
 class ScriptedUser : public UserPrompts {
 public:
     struct Shown {
-        enum Kind { Warning, Information, OkCancel, YesNo, YesNoDefaultNo, YesNoCancel } kind;
+        enum Kind { Warning, Information, OkCancel, YesNo, YesNoDefaultNo, YesNoCancel, WarningYesNo } kind;
         std::string text;
         friend bool operator==(const Shown&, const Shown&) = default;
     };
@@ -43,6 +43,7 @@ public:
     bool okCancel(const std::string& text) override { return ask(Shown::OkCancel, text); }
     bool yesNo(const std::string& text) override { return ask(Shown::YesNo, text); }
     bool yesNoDefaultNo(const std::string& text) override { return ask(Shown::YesNoDefaultNo, text); }
+    bool warningYesNo(const std::string& text) override { return ask(Shown::WarningYesNo, text); }
     Answer yesNoCancel(const std::string& text) override
     {
         record({Shown::YesNoCancel, text});

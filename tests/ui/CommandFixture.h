@@ -55,8 +55,12 @@ using Adjust = std::function<void(BoardSimSettings&)>;
 // What the board receives for each command on a healthy board.
 inline const std::vector<SimRequest> kReadRequests{readOf(96, 10), readOf(0, 128), readOf(128, 128)};
 inline const std::vector<SimRequest> kVerifyRequests{readOf(0, 128), readOf(128, 128)};
-inline const std::vector<SimRequest> kWriteRequests{readOf(120, 14), writeOf(0, 128), writeOf(128, 128),
-                                                    readOf(0, 128), readOf(128, 128)};
+// A write first reads the whole pager as its backup (Pager > Back Up Before Writing).
+inline const std::vector<SimRequest> kWriteRequests{readOf(0, 128),  readOf(128, 128), writeOf(0, 128),
+                                                    writeOf(128, 128), readOf(0, 128), readOf(128, 128)};
+// Without the backup, the model name and serial-number area in one read.
+inline const std::vector<SimRequest> kWriteRequestsWithoutBackup{readOf(96, 38), writeOf(0, 128), writeOf(128, 128),
+                                                                 readOf(0, 128), readOf(128, 128)};
 
 // Puts `serial` (twelve characters) into 120 to 131 with matching check bytes.
 inline void putSerial(EepromImage& image, std::string_view serial)

@@ -567,6 +567,7 @@ TEST_F(Form1WidgetsTest, MenusHoldTheirItemsInOrderWithShortcuts)
           {"mnuWrite", "&Write", QKeySequence("F4")},
           {"mnuVerify", "&Verify", QKeySequence("F9")},
           {"mnuCompare", "&Compare", QKeySequence()},
+          {"mnuBackUp", "&Back Up Before Writing", QKeySequence()},
           {"mnuHistory", "&History...", QKeySequence()}}},
         {w.mnuHelp, "&Help",
          {{"mnuAbout", "&About", QKeySequence()},

@@ -206,6 +206,36 @@ TEST_F(CommandFixture, WriteInModifyModeIsRefusedWithoutTransfer)
     EXPECT_TRUE(monitorRunning());
 }
 
+// A Read would replace a changed image: it asks first; Cancel reads nothing,
+// No reads and the image counts as kept.
+TEST_F(CommandFixture, ReadAfterAnEditAsksBeforeReplacingTheImage)
+{
+    startWithBoard();
+    press(Qt::Key_F3);
+    user.clear();
+    EepromImage edited = image();
+    edited.setCell(0, static_cast<Byte>(edited.cell(0) ^ 0x01));
+    state().image = edited;
+    markRequests();
+
+    user.answerNext(Answer::Cancel);
+    press(Qt::Key_F3);
+    EXPECT_EQ(user.shown(), (std::vector<ScriptedUser::Shown>{
+                                {ScriptedUser::Shown::YesNoCancel, "The settings have changed. Save them?"}}));
+    EXPECT_TRUE(requestsSinceMark().empty());
+    EXPECT_EQ(image(), edited);
+
+    user.clear();
+    user.answerNext(Answer::No);
+    press(Qt::Key_F3);
+    EXPECT_EQ(user.texts(), (std::vector<std::string>{"The settings have changed. Save them?", kReadSuccess}));
+    EXPECT_EQ(requestsSinceMark(), kReadRequests);
+
+    user.clear();
+    press(Qt::Key_F3);
+    EXPECT_EQ(user.texts(), std::vector<std::string>{kReadSuccess}) << "the read image counts as kept";
+}
+
 class FrequencyErrorDrop : public CommandFixture, public ::testing::WithParamInterface<Qt::Key> {};
 
 TEST_P(FrequencyErrorDrop, DropsTheCommandOnceAndTheNextOneRuns)

@@ -50,6 +50,7 @@ struct FailureCase {
     ImageAfter imageAfter;
     bool boardLost;
     Recovery recovery;
+    bool backUp = true; // Pager > Back Up Before Writing
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -109,6 +110,7 @@ TEST_P(FailedCommand, IsReportedAndTheNextCommandWorks)
     markRequests();
     if (c.start == Start::Write || c.start == Start::ScannedSerial || c.start == Start::ScannedNoBoard)
         selectWriteMode();
+    w().mnuBackUp->setChecked(c.backUp);
     const EepromImage imageBefore = image();
     const EditorTexts editorsBefore = editors();
 
@@ -151,6 +153,7 @@ TEST_P(FailedCommand, IsReportedAndTheNextCommandWorks)
 void late(BoardSimSettings& s) { s.replyDelay = milliseconds(2500); }
 void badSum(BoardSimSettings& s) { s.badSum = true; }
 void pulledOutAfterTwoFrames(BoardSimSettings& s) { s.unplugAfter = 2; }
+void pulledOutAfterThreeFrames(BoardSimSettings& s) { s.unplugAfter = 3; }
 
 const Shown kReadTimeOut{Shown::Information, "Read Time Out!"};
 const Shown kReadError{Shown::Information, "Read error!"};
@@ -166,12 +169,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedCommand, ::testing::Values(
     FailureCase{"BoardPulledOutDuringRead", tqm07Pager(), pulledOutAfterTwoFrames, Start::Read, kReadError,
                 {readOf(96, 10), readOf(0, 128)}, ImageAfter::Unchanged, true, Recovery::Replugged},
     // The verify is skipped: nothing is read back after the failed block.
-    FailureCase{"BoardPulledOutDuringWrite", tqm07Pager(), pulledOutAfterTwoFrames, Start::Write, kWriteError,
-                {readOf(120, 14), writeOf(0, 128)}, ImageAfter::WritePreparation, true, Recovery::Replugged},
-    FailureCase{"WriteAckLate", tqm07Pager(), late, Start::ScannedSerial, kWriteError, {writeOf(0, 128)},
+    // After the backup's two blocks, the board goes during the first written block.
+    FailureCase{"BoardPulledOutDuringWrite", tqm07Pager(), pulledOutAfterThreeFrames, Start::Write, kWriteError,
+                {readOf(0, 128), readOf(128, 128), writeOf(0, 128)}, ImageAfter::WritePreparation, true,
+                Recovery::Replugged},
+    FailureCase{"BoardPulledOutDuringTheBackup", tqm07Pager(), pulledOutAfterTwoFrames, Start::Write, kReadError,
+                {readOf(0, 128), readOf(128, 128)}, ImageAfter::WritePreparation, true, Recovery::Replugged},
+    // Every write starts with a read, so a board that answers late or with a
+    // bad sum fails there, before anything is written: the backup's first
+    // block, or without the backup the model name and serial-number area. (A
+    // late or bad write acknowledgement is tested on the transfer itself.)
+    FailureCase{"BackupReplyLate", tqm07Pager(), late, Start::ScannedSerial, kReadTimeOut, {readOf(0, 128)},
                 ImageAfter::WritePreparation, false, Recovery::LateReplyIn},
-    FailureCase{"WriteAckWithBadSum", tqm07Pager(), badSum, Start::ScannedSerial, kWriteError, {writeOf(0, 128)},
-                ImageAfter::WritePreparation, false, Recovery::GoodSums},
+    FailureCase{"LateReplyBeforeAWriteWithoutBackup", tqm07Pager(), late, Start::ScannedSerial, kReadTimeOut, {readOf(96, 38)},
+                ImageAfter::WritePreparation, false, Recovery::LateReplyIn, false},
+    FailureCase{"BadSumBeforeAWriteWithoutBackup", tqm07Pager(), badSum, Start::ScannedSerial, kReadError, {readOf(96, 38)},
+                ImageAfter::WritePreparation, false, Recovery::GoodSums, false},
     FailureCase{"VerifyFindsADifference", tqm07Pager(), {}, Start::Verify, {Shown::Information, "Verify Error!"},
                 kVerifyRequests, ImageAfter::Unchanged, false, Recovery::None},
     FailureCase{"SerialScannedWithoutBoard", tqm07Pager(), {}, Start::ScannedNoBoard, kWriteError, {},

@@ -126,8 +126,8 @@ TEST_P(SerialArea, IsWrittenAsTheWriteDecides)
     }
 }
 
-const std::vector<SimRequest> kKeyedWriteRequests{writeOf(0, 128), writeOf(128, 128), readOf(0, 128),
-                                                  readOf(128, 128)};
+// A keyed-in serial number is written after the same backup read as any write.
+const std::vector<SimRequest> kKeyedWriteRequests = kWriteRequests;
 const std::vector<std::string> kVerified{kVerifySuccess};
 
 INSTANTIATE_TEST_SUITE_P(Cases, SerialArea, ::testing::Values(
