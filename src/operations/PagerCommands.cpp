@@ -211,6 +211,10 @@ TransferResult PagerCommands::writeAndVerify(ProgressWindow& window, SerialNumbe
         remember(declined);
         return m_lastTransfer;
     }
+    // A write sets the pager's own serial number and sums into the image; they
+    // belong to that pager, not to the user's settings, so an image that was
+    // kept before stays kept whatever the write's outcome.
+    const bool wasKept = !m_frontEnd.imageChanged();
     std::optional<EepromImage> before;
     remember(recorded(
         [&] { return m_transfer.write(m_state.image, kFirst, kLast, policy, window, backUp ? &before : nullptr); },
@@ -224,6 +228,8 @@ TransferResult PagerCommands::writeAndVerify(ProgressWindow& window, SerialNumbe
         }));
     if (endTransactions)
         m_transfer.driver().endTransaction();
+    if (wasKept)
+        m_frontEnd.imageKept();
     if (!m_lastTransfer.failed()) {
         remember(recorded([&] { return m_transfer.verify(m_state.image, kFirst, kLast, window); },
                           [&](const TransferResult& result) {
@@ -291,9 +297,14 @@ bool PagerCommands::writeWithSerialNumber(const std::string& serial)
 {
     if (m_running)
         return false;
+    // A keyed-in serial number belongs to the pager it is written to, not to
+    // the user's settings: it leaves a kept image kept.
+    const bool wasKept = !m_frontEnd.imageChanged();
     m_frontEnd.showSerialNumber(serial);
     for (std::size_t i = 0; i < serial.size() && i < KeyedSerial::kLength; ++i)
         m_state.image.setCell(kSerialAddress + static_cast<int>(i), static_cast<unsigned char>(serial[i]));
+    if (wasKept)
+        m_frontEnd.imageKept();
     run(PagerCommand::Write, SerialNumberPolicy::WriteImageOwn);
     return true;
 }

@@ -66,6 +66,8 @@ public:
     virtual bool confirmReplaceImage() { return true; }
     // After a successful Read or Write: the image is as the pager holds it.
     virtual void imageKept() {}
+    // Whether the image holds changes that are not kept anywhere yet.
+    virtual bool imageChanged() const { return false; }
 };
 
 // The question before a write whose backup cannot be kept: the reason, then

@@ -153,6 +153,7 @@ public:
     // Write: the image counts as kept. (The pager commands' hooks.)
     bool confirmReplaceImage() override { return m_f.confirmReplaceImage(); }
     void imageKept() override { m_f.markImageKept(); }
+    bool imageChanged() const override { return m_f.imageChanged(); }
 
 private:
     Form1& m_f;
@@ -248,6 +249,8 @@ bool Form1::confirmReplaceImage()
     showChangeMark();
     return goOn;
 }
+
+bool Form1::imageChanged() const { return m_unsaved->changed(); }
 
 void Form1::markImageKept()
 {

@@ -79,6 +79,7 @@ public:
     bool confirmReplaceImage();
     // The image now counts as kept: after a successful Read or Write.
     void markImageKept();
+    bool imageChanged() const;
     // Pager > History...
     void showHistory();
     // The settings file in use, which Help > About names (empty: none found).

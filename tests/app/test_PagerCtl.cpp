@@ -464,7 +464,8 @@ INSTANTIATE_TEST_SUITE_P(
                         {"read", "-o", "DIR/out.tbl"}, "Read error!"},
         LinkFailureCase{"OtherModel", [](BoardSimSettings& s) { s.memory[96] = 'X'; }, false,
                         {"read", "-o", "DIR/out.tbl"}, "This pager is not TQM07 !"},
-        LinkFailureCase{"BoardLostDuringAWrite", [](BoardSimSettings& s) { s.unplugAfter = 2; }, true,
+        // The two blocks of the backup and the first written block.
+        LinkFailureCase{"BoardLostDuringAWrite", [](BoardSimSettings& s) { s.unplugAfter = 3; }, true,
                         {"write", "DIR/f.tbl"}, "Write error!"},
         LinkFailureCase{"NoSuchPort", [](BoardSimSettings&) {}, false,
                         {"--port", "DIR/nothing", "verify", "DIR/f.tbl"}, "nothing: no such port"}),

@@ -83,8 +83,14 @@ public:
         ++replaceQuestions;
         return mayReplace;
     }
-    void imageKept() override { ++kept; }
+    void imageKept() override
+    {
+        ++kept;
+        changed = false;
+    }
+    bool imageChanged() const override { return changed; }
 
+    bool changed = false; // the user changed the image since it was last kept
     bool mayReplace = true;
     int replaceQuestions = 0;
     int kept = 0;
@@ -129,6 +135,7 @@ TEST_F(PagerCommandRecords, EachCommandKeepsOneRecordBeforeItsMessage)
     commands.run(PagerCommand::Verify);
     commands.compare();
     state.image.setCell(0, 0x17);
+    frontEnd.changed = true;
     commands.run(PagerCommand::Write);
 
     ASSERT_EQ(journal.records.size(), 4U);
@@ -256,6 +263,7 @@ TEST_F(PagerCommandRecords, ABoardPulledOutDuringTheWriteLeavesAFailedRecordWith
     const EepromImage::Bytes pagerBefore = driver.memory;
     driver.failAt = 3; // the backup read, the opening, then the write itself
     driver.failure = {LinkStatus::LinkLost, "device unplugged", false};
+    frontEnd.changed = true; // an edit that the failed write must leave unsaved
 
     commands.run(PagerCommand::Write);
 

@@ -7,6 +7,7 @@
 #include "codecs/Frequency.h"
 #include "codecs/Identity.h"
 #include "core/DefaultImage.h"
+#include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedUser.h"
 #include "support/SimRequests.h"
 #include "support/TestProgrammerOptions.h"
@@ -170,6 +171,9 @@ protected:
     void launchProgrammer()
     {
         m_programmer = std::make_unique<Programmer>(LinkKind::Usb, &user, testProgrammerOptions(boardPath()));
+        // No test here may wait on a real file dialog: one shown is cancelled
+        // unless the test scripted an answer.
+        window().attachFileDialogs(files);
         m_programmer->start();
         window().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
@@ -277,6 +281,7 @@ protected:
     bool monitorRunning() { return window().timer1().isActive(); }
 
     ScriptedUser user;
+    ScriptedFileDialogs files;
     ProgressWindowWatcher progress;
     std::unique_ptr<BoardSimulator> board;
 

@@ -30,13 +30,21 @@ enum class Stage { StartupSearch, MonitorTick, Read, Write, Verify, SeriesPress 
 enum class ImageAfter {
     Unchanged,
     WritePrepared,      // only 62, 63, 110, 111 and the serial-number area moved
-    WrittenAndRaised,   // those, and capcode 1 raised by the series
+};
+
+// What a row shows the user, in order: nothing, one message, or a question
+// and what follows it.
+struct Messages {
+    Messages(std::nullopt_t) {}
+    Messages(Shown one) : shown{std::move(one)} {}
+    Messages(std::initializer_list<Shown> all) : shown(all) {}
+    std::vector<Shown> shown;
 };
 
 struct MatrixRow {
     Fault fault;
     Stage stage;
-    std::optional<Shown> message;
+    Messages messages;
     ImageAfter image;
     bool connected; // status line afterwards
     const char* note = "";
@@ -59,14 +67,15 @@ void PrintTo(const MatrixRow& r, std::ostream* os) { *os << nameOf(r.fault) << "
 Memory pagerWith(Fault fault) { return fault == Fault::AnotherModel ? otherModelPager() : tqm07Pager(); }
 
 // Frames a board answers before it drops off the bus, for each moment: the
-// second frame of a read (the first block after the model), of a write (the
-// first block after the serial area), the first of a verify, the search's query.
+// second frame of a read (the first block after the model), the third of a
+// write (its first block, after the two blocks of the backup), the first of a
+// verify, the search's query.
 int framesBeforePullOut(Stage stage)
 {
     switch (stage) {
-    case Stage::Read:
+    case Stage::Read: return 2;
     case Stage::Write:
-    case Stage::SeriesPress: return 2;
+    case Stage::SeriesPress: return 3;
     default: return 1;
     }
 }
@@ -130,6 +139,8 @@ protected:
         m_before = image();
         m_capcodeBefore = w().txtAddr[0]->text();
         changePager(pagerWith(r.fault), faultOf(r.fault, r.stage));
+        if (r.fault == Fault::AnotherModel)
+            user.answerNext(false); // "Write anyway?": No, the default button
 
         switch (r.stage) {
         case Stage::Read: press(Qt::Key_F3); break;
@@ -172,7 +183,7 @@ TEST_P(FaultMatrix, IsReportedAndTheNextCommandWorks)
     SCOPED_TRACE(r.note);
     meet(r);
 
-    EXPECT_EQ(user.shown(), r.message ? std::vector<Shown>{*r.message} : std::vector<Shown>{});
+    EXPECT_EQ(user.shown(), r.messages.shown);
     EXPECT_EQ(statusText(), r.connected ? kConnected : kDisconnected);
     EXPECT_EQ(pagerMenuEnabled(), r.connected);
     EXPECT_EQ(progress.current(), nullptr);
@@ -180,16 +191,13 @@ TEST_P(FaultMatrix, IsReportedAndTheNextCommandWorks)
     switch (r.image) {
     case ImageAfter::Unchanged: EXPECT_EQ(image(), m_before); break;
     case ImageAfter::WritePrepared:
-    case ImageAfter::WrittenAndRaised:
         EXPECT_TRUE(onlyCellsChanged(m_before, image(), [&](int a) {
-            return a == 62 || a == 63 || a == 110 || a == 111 || (a >= 120 && a <= 133)
-                || (r.image == ImageAfter::WrittenAndRaised && a >= 8 && a <= 10);
+            return a == 62 || a == 63 || a == 110 || a == 111 || (a >= 120 && a <= 133);
         }));
         break;
     }
     if (r.stage == Stage::SeriesPress) {
-        EXPECT_EQ(w().txtAddr[0]->text() != m_capcodeBefore, r.image == ImageAfter::WrittenAndRaised)
-            << "the capcode rises only after a verified pager";
+        EXPECT_EQ(w().txtAddr[0]->text(), m_capcodeBefore) << "the capcode rises only after a verified pager";
     }
 
     recover(r);
@@ -208,7 +216,7 @@ const Shown kReadTimeOut{Shown::Information, "Read Time Out!"};
 const Shown kReadError{Shown::Information, "Read error!"};
 const Shown kWriteError{Shown::Information, "Write error!"};
 const Shown kVerifyError{Shown::Information, "Verify Error!"};
-const Shown kVerified{Shown::Information, "Verify Success!"};
+const Shown kWriteAnyway{Shown::WarningYesNo, "This pager is not TQM07 !\nTQM09\nWrite anyway?"};
 constexpr auto kNone = std::nullopt;
 constexpr bool kUp = true;    // "  The Programmed Board Connect !", Pager menu enabled
 constexpr bool kDown = false; // "  The Programmed Board Disconnect !" in red, Pager menu disabled
@@ -250,13 +258,13 @@ INSTANTIATE_TEST_SUITE_P(Rows, FaultMatrix, ::testing::Values(
               "the reply is taken from the first byte waiting, so its sum is wrong"},
     MatrixRow{F::PulledOut, S::Read, kReadError, I::Unchanged, kDown},
 
-    // Write from the menu: the pager's serial area is read first, so a board
-    // that fails every reply fails that read, before anything is written.
+    // Write from the menu: the whole pager is read first as the backup, so a
+    // board that fails every reply fails that read, before anything is written.
     MatrixRow{F::LateReply, S::Write, kReadTimeOut, I::WritePrepared, kUp},
     MatrixRow{F::BadSum, S::Write, kReadError, I::WritePrepared, kUp},
     MatrixRow{F::Silence, S::Write, kReadTimeOut, I::WritePrepared, kUp},
-    MatrixRow{F::AnotherModel, S::Write, kVerified, I::WritePrepared, kUp,
-              "does not apply: a write does not ask for the model, and writes TQM07 into the pager"},
+    MatrixRow{F::AnotherModel, S::Write, kWriteAnyway, I::WritePrepared, kUp,
+              "the backup names another model: the user keeps the default No, nothing is written"},
     MatrixRow{F::GarbageFirst, S::Write, kReadError, I::WritePrepared, kUp},
     MatrixRow{F::PulledOut, S::Write, kWriteError, I::WritePrepared, kDown, "the verify is skipped"},
 
@@ -270,12 +278,12 @@ INSTANTIATE_TEST_SUITE_P(Rows, FaultMatrix, ::testing::Values(
     MatrixRow{F::PulledOut, S::Verify, kReadError, I::Unchanged, kDown},
 
     // A press in a write series: as Write, and the capcode rises only after
-    // a verified pager.
+    // a verified pager, which none of these is.
     MatrixRow{F::LateReply, S::SeriesPress, kReadTimeOut, I::WritePrepared, kUp},
     MatrixRow{F::BadSum, S::SeriesPress, kReadError, I::WritePrepared, kUp},
     MatrixRow{F::Silence, S::SeriesPress, kReadTimeOut, I::WritePrepared, kUp},
-    MatrixRow{F::AnotherModel, S::SeriesPress, kVerified, I::WrittenAndRaised, kUp,
-              "does not apply: a write does not ask for the model"},
+    MatrixRow{F::AnotherModel, S::SeriesPress, kWriteAnyway, I::WritePrepared, kUp,
+              "as Write: No writes nothing, and the capcode stays"},
     MatrixRow{F::GarbageFirst, S::SeriesPress, kReadError, I::WritePrepared, kUp},
     MatrixRow{F::PulledOut, S::SeriesPress, kWriteError, I::WritePrepared, kDown}),
     [](const ::testing::TestParamInfo<MatrixRow>& param) {

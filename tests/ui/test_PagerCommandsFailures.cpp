@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedCommand, ::testing::Values(
                 ImageAfter::WritePreparation, false, Recovery::GoodSums, false},
     FailureCase{"VerifyFindsADifference", tqm07Pager(), {}, Start::Verify, {Shown::Information, "Verify Error!"},
                 kVerifyRequests, ImageAfter::Unchanged, false, Recovery::None},
-    FailureCase{"SerialScannedWithoutBoard", tqm07Pager(), {}, Start::ScannedNoBoard, kWriteError, {},
+    FailureCase{"SerialScannedWithoutBoard", tqm07Pager(), {}, Start::ScannedNoBoard, kReadError, {},
                 ImageAfter::WritePreparation, true, Recovery::Replugged}),
     [](const ::testing::TestParamInfo<FailureCase>& param) { return std::string(param.param.name); });
 
