@@ -52,7 +52,8 @@ Programmer::Programmer(LinkKind kind, UserPrompts* user, ProgrammerOptions optio
     // "Verify Error!" lists in its details every setting that differs.
     m_link->transfer().setMismatchReport([state = &m_state](const EepromImage& image, const EepromImage& pager) {
         const ImageSettings written{image, state->band, state->pllMultiplier};
-        return differencesText(imageDifferences(written, recognisedSettings(pager, written)), "image", "pager");
+        return differencesText(
+            imageDifferences(written, recognisedSettings(pager, written), ValueForm::AsWindowShows), "image", "pager");
     });
     m_window->attachLink([link = m_link.get()] { return link->searchAtStartup(); },
                          [monitor = &m_link->monitor()] { monitor->tick(); });

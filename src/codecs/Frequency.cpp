@@ -321,7 +321,10 @@ PllReading decodePll(const EepromImage& image, int band, std::uint8_t pllMultipl
 
 // ---------------------------------------------------------------- validation
 
-bool isFrequencyText(std::string_view text) { return text.size() <= 8 && allDigits(text); }
+bool isFrequencyText(std::string_view text)
+{
+    return text.size() <= static_cast<std::size_t>(kFrequencyBoxLength) && allDigits(text);
+}
 
 std::optional<std::int32_t> parseFrequencyText(std::string_view text)
 {

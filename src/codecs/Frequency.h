@@ -26,6 +26,8 @@ SynthLayout layoutOfBand(int band);
 
 inline constexpr std::string_view kNotNumericWarning = "Please insert a decimal numeric!";
 inline constexpr std::string_view kChannelSpacingWarning = "Channel Spacing Error!";
+// Characters the frequency box holds: the 8 digits of the largest frequency.
+inline constexpr int kFrequencyBoxLength = 8;
 
 // ---------------------------------------------------------------- encoding --
 

@@ -98,6 +98,9 @@ Setting frequencySetting()
         return bits;
     };
     s.show = [](const ImageSettings& settings) { return readingOf(settings).frequencyText; };
+    s.display = [](const ImageSettings& settings) {
+        return readingOf(settings).frequencyText.substr(0, static_cast<std::size_t>(kFrequencyBoxLength));
+    };
     s.readOnly = never();
     s.store = [](ImageDocument& state, std::string_view value, UserPrompts&) {
         const int entry = readingOf(state).spacingListEntry.value_or(-1);

@@ -27,7 +27,8 @@ std::string historyDifferences(const HistoryRecord& record)
             const std::string first(historyName(*previous));
             const std::string second(historyName(kind));
             const auto differences = imageDifferences(historyImageSettings(*record.image(*previous)),
-                                                      historyImageSettings(*record.image(kind)));
+                                                      historyImageSettings(*record.image(kind)),
+                                                      ValueForm::AsWindowShows);
             text += first + " and " + second + ": ";
             text += differences.empty() ? "the same\n" : "\n" + differencesText(differences, first, second);
         }

@@ -53,7 +53,7 @@ std::string hexByte(Byte value)
     return {kDigits[value >> 4], kDigits[value & 0x0F]};
 }
 
-std::vector<ReportField> imageReport(const ImageSettings& settings)
+std::vector<ReportField> imageReport(const ImageSettings& settings, ValueForm form)
 {
     std::vector<ReportField> report;
     for (const Setting& setting : settingsTable()) {
@@ -62,7 +62,7 @@ std::vector<ReportField> imageReport(const ImageSettings& settings)
         field.name = setting.reportName;
         field.caption = setting.caption;
         field.page = setting.page;
-        field.value = setting.show(settings);
+        field.value = form == ValueForm::Exact ? setting.show(settings) : setting.shownInWindow(settings);
         field.isText = setting.isText();
         field.readOnly = setting.readOnly(settings);
         field.bits = setting.bits(settings);
@@ -73,10 +73,11 @@ std::vector<ReportField> imageReport(const ImageSettings& settings)
     return report;
 }
 
-std::vector<FieldDifference> imageDifferences(const ImageSettings& first, const ImageSettings& second)
+std::vector<FieldDifference> imageDifferences(const ImageSettings& first, const ImageSettings& second,
+                                             ValueForm form)
 {
-    const std::vector<ReportField> a = imageReport(first);
-    const std::vector<ReportField> b = imageReport(second);
+    const std::vector<ReportField> a = imageReport(first, form);
+    const std::vector<ReportField> b = imageReport(second, form);
     std::array<Byte, EepromImage::kSize> covered{};
     std::vector<FieldDifference> differences;
 

@@ -13,6 +13,10 @@
 
 namespace pager {
 
+// Which text of a value a report gives: the one that keeps every stored bit
+// (for programs and `pagerctl set`), or the one the window's editor shows.
+enum class ValueForm { Exact, AsWindowShows };
+
 // One setting of an image as the report tells it.
 struct ReportField {
     // A stable name for scripts: "frequency", "capcode1", "phrase71",
@@ -25,7 +29,7 @@ struct ReportField {
     Page page = Page::None;
     // The value as text that keeps every stored bit: "15300000", "on",
     // "Tone 1", "code 10", "3.5"; "" for an empty box (a serial number whose
-    // check bytes do not match).
+    // check bytes do not match). With ValueForm::AsWindowShows, the editor's text.
     std::string value;
     // A text typed by the user (phrase, serial number), quoted in a report line.
     bool isText = false;
@@ -39,7 +43,7 @@ struct ReportField {
 };
 
 // Every setting of the image, page by page, in the order the window shows them.
-std::vector<ReportField> imageReport(const ImageSettings& settings);
+std::vector<ReportField> imageReport(const ImageSettings& settings, ValueForm form = ValueForm::Exact);
 
 // One way in which two images differ.
 struct FieldDifference {
@@ -66,7 +70,8 @@ struct FieldDifference {
 // bytes after its value. A field made from the band or multiplier (the band,
 // the multiplier, the frequency and its spacing) also differs when only
 // those differ. Equal images with equal band and multiplier give none.
-std::vector<FieldDifference> imageDifferences(const ImageSettings& first, const ImageSettings& second);
+std::vector<FieldDifference> imageDifferences(const ImageSettings& first, const ImageSettings& second,
+                                             ValueForm form = ValueForm::Exact);
 
 // "[Code and Features] 1st capcode: image 1234567, pager 1234568" with the
 // side names given ("image" and "pager", "A" and "B"). A byte no page shows

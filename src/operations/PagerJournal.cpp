@@ -1,6 +1,6 @@
 #include "operations/PagerJournal.h"
 
-#include "codecs/Frequency.h"
+#include "operations/SettingsTable.h"
 #include "codecs/Identity.h"
 #include "core/PagerModel.h"
 #include "history/HistoryStore.h"
@@ -71,8 +71,7 @@ void describePager(HistoryRecord& record, const AppState& state, const std::stri
         for (int slot = 0; slot < 4; ++slot)
             record.capcodes[static_cast<std::size_t>(slot)] = capcodeValue(image, slot);
         const ImageSettings settings = recognisedSettings(image, {state.image, state.band, state.pllMultiplier});
-        record.frequency =
-            decodePll(image, settings.band, settings.pllMultiplier, state.channelSpacingKHz).frequencyText;
+        record.frequency = findSetting("frequency")->shownInWindow(settings); // as the frequency box shows it
     }
 }
 

@@ -257,6 +257,7 @@ Setting phraseSetting(int phrase)
     s.index = phrase;
     s.bits = fixedBits(wholeBytes(phraseAddress(phrase), phraseAddress(phrase) + kPhraseLength - 1));
     s.show = [phrase](const ImageSettings& settings) { return phraseExactText(settings.image, phrase); };
+    s.display = [phrase](const ImageSettings& settings) { return phraseText(settings.image, phrase); };
     s.readOnly = never();
     s.enter = [phrase](EepromImage& image, std::string_view text) { return enterPhrase(image, phrase, text); };
     s.store = [phrase, name = s.caption](ImageDocument& state, std::string_view value, UserPrompts&) {
@@ -322,6 +323,7 @@ Setting musicLengthSetting(int row)
     s.index = row;
     s.bits = fixedBits(wholeBytes(musicLengthAddress(box), musicLengthAddress(box)));
     s.show = [box](const ImageSettings& settings) { return musicLengthExactText(settings.image, box); };
+    s.display = [box](const ImageSettings& settings) { return musicLengthText(settings.image, box); };
     s.readOnly = never();
     s.enter = [box](EepromImage& image, std::string_view text) { return enterMusicLength(image, box, text); };
     s.store = storeThroughEditor(s.key, s.enter);

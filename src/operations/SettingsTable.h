@@ -70,6 +70,10 @@ struct Setting {
     // The value as text, keeping every stored bit: `store` of this text leaves
     // the image as it is.
     std::function<std::string(const ImageSettings&)> show;
+    // The value as the window's editor shows it, where that differs from
+    // `show`: the frequency box holds 8 characters, a music length box whole
+    // seconds, a phrase box the characters of its codes. Empty: as `show`.
+    std::function<std::string(const ImageSettings&)> display;
     // True where the value follows from others or is not typed into the image.
     std::function<bool(const ImageSettings&)> readOnly;
     // The entries a list or band offers, in order.
@@ -86,6 +90,10 @@ struct Setting {
     std::function<SettingResult(ImageDocument&, std::string_view, UserPrompts&)> store;
 
     bool isText() const { return type == ValueType::Text; }
+    std::string shownInWindow(const ImageSettings& settings) const
+    {
+        return display ? display(settings) : show(settings);
+    }
 };
 
 // Every setting, page by page, in the order the window shows them.

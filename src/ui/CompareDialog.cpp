@@ -69,7 +69,7 @@ CompareDialog::CompareDialog(const ImageSettings& image, const EepromImage& page
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
 
     const std::string text =
-        differencesText(imageDifferences(image, recognisedSettings(pager, image)), "image", "pager");
+        differencesText(imageDifferences(image, recognisedSettings(pager, image), ValueForm::AsWindowShows), "image", "pager");
     differences = new QPlainTextEdit(this);
     differences->setObjectName(QStringLiteral("differences"));
     differences->setReadOnly(true);

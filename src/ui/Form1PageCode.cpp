@@ -1,6 +1,7 @@
 // Page "Code and Features": frequency and band, capcodes, auto increase, and
 // the synthesizer strip with the channel spacing.
 #include "codecs/Alerts.h"
+#include "codecs/Frequency.h"
 #include "core/BandPreset.h"
 #include "ui/BoundControls.h"
 #include "ui/Form1Pages.h"
@@ -78,7 +79,7 @@ void buildFrequencyFrame(WidgetFactory& make, Form1Widgets& w, QWidget* page)
     w.cboFirm->hide();
 
     QLabel* frequency = make.label(frame, "lblFrequency", "Frequency Of Pager", {kColumn2, kCaptionTop2, 2040, 210});
-    w.txtFreq = make.textBox(frame, "txtFreq", 8, {kColumn2, kBoxTop2 + 15, 1080, 285});
+    w.txtFreq = make.textBox(frame, "txtFreq", kFrequencyBoxLength, {kColumn2, kBoxTop2 + 15, 1080, 285});
     nameByLabel(frequency, w.txtFreq);
     setToolTips({frequency, w.txtFreq}, "The frequency on which the pager operates");
     make.label(frame, "lblHz", "0Hz", {kColumn2 + 1125, kBoxTop2 + 45, 480, 225});

@@ -1,6 +1,7 @@
 // The field report of an image and the differences between two images.
 #include "operations/ImageReport.h"
 
+#include "codecs/Alerts.h"
 #include "codecs/Identity.h"
 #include "codecs/Phrases.h"
 #include "core/DefaultImage.h"
@@ -34,10 +35,11 @@ std::map<std::string, std::string> valuesByKey(const ImageSettings& settings)
     return values;
 }
 
-std::vector<std::string> lines(const ImageSettings& image, const ImageSettings& pager)
+std::vector<std::string> lines(const ImageSettings& image, const ImageSettings& pager,
+                               ValueForm form = ValueForm::Exact)
 {
     std::vector<std::string> shown;
-    for (const FieldDifference& difference : imageDifferences(image, pager))
+    for (const FieldDifference& difference : imageDifferences(image, pager, form))
         shown.push_back(differenceLine(difference, "image", "pager"));
     return shown;
 }
@@ -225,6 +227,24 @@ TEST(ImageDifferenceTest, EverySingleBitIsToldByItsFieldOrByItsByte)
             EXPECT_GE(fieldLines, byField ? 1 : 0) << "address " << address << " bit " << bit;
         }
     }
+}
+
+// The window's form gives values as its editors show them; where both sides
+// then read the same, the differing bytes say what differs.
+TEST(ImageDifferenceTest, TheWindowFormShowsValuesAsTheEditorsDo)
+{
+    const ImageSettings image = startSettings();
+    ImageSettings pager = image;
+    pager.band = 5;
+    pager.image.setCell(musicLengthAddress(kFirstMusicLengthBox), 7); // 3.5 seconds
+    pager.image.setCell(147, 50);                                     // a code with no character
+    EXPECT_EQ(lines(image, pager, ValueForm::AsWindowShows),
+              (std::vector<std::string>{
+                  "[Code and Features] Range Of Frequency: image 137-175MHz, pager 130-180MHz-GP(RoHS)",
+                  "[Code and Features] Frequency Of Pager: image 15300000, pager 8723142.",
+                  "[Code and Features] Channel: image 1.25KHz, pager 20.009552KHz",
+                  "[Alert and Phase] Phrase 71: image \"\" (address 147: 0C), pager \"\" (address 147: 32)",
+                  "[Music and Tone] Capcode #1: Music Length: image 008, pager 003"}));
 }
 
 TEST(ImageDifferenceTest, TheSideNamesAreTheCallersAndAnEmptyValueIsSaidSo)

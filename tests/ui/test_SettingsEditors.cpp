@@ -3,6 +3,7 @@
 // the window or given to set stores the same bytes.
 #include "Form1Fixture.h"
 
+#include "codecs/Alerts.h"
 #include "operations/FieldAssignment.h"
 #include "operations/ImageReport.h"
 #include "operations/SettingsTable.h"
@@ -103,6 +104,42 @@ const std::map<ValueType, std::vector<std::string>> kSamples{
     {ValueType::Code, {"42", "a", "0A", "7", "1.5"}},
     {ValueType::Text, {"hello", "A-1 =", "0123456789_?", "HELLO!", "OK"}},
 };
+
+// The verify details, Compare and the history give values as the window shows
+// them, even where that drops stored bits: an image whose frequency has a
+// fraction, a music length of 3.5 seconds and a phrase code with no character.
+TEST_F(SettingsEditorsTest, EveryTextBoxAndLabelShowsTheWindowFormOfItsValue)
+{
+    image().setCell(60, 0x12); // a reference word that gives a frequency with a fraction
+    image().setCell(61, 0x34);
+    image().setCell(musicLengthAddress(kFirstMusicLengthBox), 7);
+    image().setCell(147, 50);
+    window().init_ctl();
+    int compared = 0;
+    for (const ReportField& field :
+         imageReport({image(), state().band, state().pllMultiplier}, ValueForm::AsWindowShows)) {
+        const QString text = [&] {
+            if (auto* box = qobject_cast<QLineEdit*>(control(field.setting->control)))
+                return box->text();
+            if (auto* label = qobject_cast<QLabel*>(control(field.setting->control)))
+                return label->text();
+            return QStringLiteral("(not a text)");
+        }();
+        if (text == QStringLiteral("(not a text)"))
+            continue;
+        EXPECT_EQ(text.toStdString(), field.value) << field.key;
+        ++compared;
+    }
+    EXPECT_GT(compared, 20);
+    const std::vector<ReportField> exact = imageReport({image(), state().band, state().pllMultiplier});
+    const auto exactValue = [&](const std::string& key) {
+        return std::find_if(exact.begin(), exact.end(), [&](const ReportField& f) { return f.key == key; })->value;
+    };
+    const std::string boxText = w().txtFreq->text().toStdString();
+    EXPECT_GT(exactValue("frequency").size(), boxText.size()) << "the exact form keeps what the box cannot hold";
+    EXPECT_EQ(exactValue("frequency").substr(0, boxText.size()), boxText);
+    EXPECT_EQ(exactValue("music-length1"), "3.5");
+}
 
 TEST_F(SettingsEditorsTest, ATextTypedIntoAnEditorAndGivenToSetStoresTheSameBytes)
 {
