@@ -47,6 +47,11 @@ struct HistoryRecord {
     std::string model;
     std::array<std::uint32_t, 4> capcodes{};
     std::string frequency;     // as the frequency box shows it
+    // A pager of a production list: the list's file name, the hash of its
+    // contents and the row (from 1); empty and none otherwise.
+    std::string listName;
+    std::string listHash;
+    std::optional<int> listRow;
     std::optional<EepromImage::Bytes> before;
     std::optional<EepromImage::Bytes> written;
     std::optional<EepromImage::Bytes> read;

@@ -45,11 +45,20 @@ CREATE INDEX record_by_capcode2 ON record(capcode2);
 CREATE INDEX record_by_capcode3 ON record(capcode3);
 CREATE INDEX record_by_capcode4 ON record(capcode4);
 )sql",
+    // The production list a pager's values came from.
+    R"sql(
+ALTER TABLE record ADD COLUMN list_name TEXT NOT NULL DEFAULT '';
+ALTER TABLE record ADD COLUMN list_hash TEXT NOT NULL DEFAULT '';
+ALTER TABLE record ADD COLUMN list_row INTEGER;
+CREATE INDEX record_by_list ON record(list_hash, list_row);
+)sql",
 };
 
 constexpr char kRecordColumns[] =
     "id, time, program, command, outcome, message, port, serial, model, capcode1, capcode2, capcode3, capcode4, "
-    "frequency";
+    "frequency, list_name, list_hash, list_row";
+// The column after kRecordColumns in a listing: the kinds of image kept.
+constexpr int kImageKindsColumn = 17;
 
 // One prepared statement, finalised when it goes.
 class Statement {
@@ -64,6 +73,8 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     bool ok() const { return m_statement != nullptr; }
+    bool isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
+    void bindNull(int index) { sqlite3_bind_null(m_statement, index); }
     void bind(int index, std::string_view text)
     {
         sqlite3_bind_text(m_statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
@@ -156,6 +167,8 @@ std::string whereOf(const HistoryFilter& filter, bool paged)
         add("serial = ?");
     if (filter.capcode)
         add("(capcode1 = ? OR capcode2 = ? OR capcode3 = ? OR capcode4 = ?)");
+    if (!filter.listHash.empty())
+        add("list_hash = ?");
     if (paged && filter.olderThan)
         add("id < ?");
     return where;
@@ -169,6 +182,8 @@ int bindFilter(Statement& statement, const HistoryFilter& filter, bool paged)
     if (filter.capcode)
         for (int slot = 0; slot < 4; ++slot)
             statement.bind(index++, static_cast<std::int64_t>(*filter.capcode));
+    if (!filter.listHash.empty())
+        statement.bind(index++, filter.listHash);
     if (paged && filter.olderThan)
         statement.bind(index++, *filter.olderThan);
     return index;
@@ -189,6 +204,10 @@ HistoryRecord recordFrom(const Statement& row)
     for (int slot = 0; slot < 4; ++slot)
         record.capcodes[static_cast<std::size_t>(slot)] = static_cast<std::uint32_t>(row.integer(9 + slot));
     record.frequency = row.text(13);
+    record.listName = row.text(14);
+    record.listHash = row.text(15);
+    if (!row.isNull(16))
+        record.listRow = static_cast<int>(row.integer(16));
     return record;
 }
 
@@ -294,8 +313,8 @@ std::optional<std::string> HistoryStore::insert(HistoryRecord& record)
         record.time = historyTimeNow();
     {
         Statement insert(m_db, "INSERT INTO record(time, program, command, outcome, message, port, serial, model, "
-                               "capcode1, capcode2, capcode3, capcode4, frequency) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                               "capcode1, capcode2, capcode3, capcode4, frequency, list_name, list_hash, list_row) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         insert.bind(1, record.time);
         insert.bind(2, historyName(record.program));
         insert.bind(3, historyName(record.command));
@@ -307,6 +326,12 @@ std::optional<std::string> HistoryStore::insert(HistoryRecord& record)
         for (int slot = 0; slot < 4; ++slot)
             insert.bind(9 + slot, static_cast<std::int64_t>(record.capcodes[static_cast<std::size_t>(slot)]));
         insert.bind(13, record.frequency);
+        insert.bind(14, record.listName);
+        insert.bind(15, record.listHash);
+        if (record.listRow)
+            insert.bind(16, static_cast<std::int64_t>(*record.listRow));
+        else
+            insert.bindNull(16);
         if (insert.step() != SQLITE_DONE)
             return historyErrorMessage(m_path, reasonOf(m_db));
     }
@@ -346,7 +371,7 @@ std::vector<HistoryRecord> HistoryStore::list(const HistoryFilter& filter) const
     int result = SQLITE_ROW;
     while ((result = select.step()) == SQLITE_ROW) {
         records.push_back(recordFrom(select));
-        records.back().imageKinds = kindsFrom(select.text(14));
+        records.back().imageKinds = kindsFrom(select.text(kImageKindsColumn));
     }
     if (result != SQLITE_DONE)
         throw HistoryError(historyErrorMessage(m_path, reasonOf(m_db)));
@@ -360,6 +385,22 @@ std::int64_t HistoryStore::count(const HistoryFilter& filter) const
     if (select.step() != SQLITE_ROW)
         throw HistoryError(historyErrorMessage(m_path, reasonOf(m_db)));
     return select.integer(0);
+}
+
+std::vector<int> HistoryStore::listRowsWritten(const std::string& listHash) const
+{
+    Statement select(m_db, "SELECT DISTINCT list_row FROM record WHERE list_hash = ? AND command = ? "
+                           "AND outcome = ? AND list_row IS NOT NULL ORDER BY list_row");
+    select.bind(1, listHash);
+    select.bind(2, historyName(HistoryCommand::Write));
+    select.bind(3, historyName(HistoryOutcome::Ok));
+    std::vector<int> rows;
+    int result = SQLITE_ROW;
+    while ((result = select.step()) == SQLITE_ROW)
+        rows.push_back(static_cast<int>(select.integer(0)));
+    if (result != SQLITE_DONE)
+        throw HistoryError(historyErrorMessage(m_path, reasonOf(m_db)));
+    return rows;
 }
 
 std::optional<HistoryRecord> HistoryStore::get(std::int64_t id) const

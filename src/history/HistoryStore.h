@@ -25,6 +25,7 @@ struct HistoryFilter {
     std::optional<std::uint32_t> capcode;  // only records with this capcode in one of the four slots
     std::optional<std::int64_t> olderThan; // only records with a smaller id (the next page)
     std::optional<int> limit;              // at most this many
+    std::string listHash;                  // only the pagers of this production list; any when empty
 };
 
 // The pager history on disk: an SQLite database in WAL mode, shared by every
@@ -33,7 +34,7 @@ struct HistoryFilter {
 class HistoryStore {
 public:
     // The database's layout; an older file is brought up to it when opened.
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
 
     struct Opened {
         std::unique_ptr<HistoryStore> store;
@@ -63,6 +64,9 @@ public:
     std::int64_t count(const HistoryFilter& filter) const;
     // One record with its images; nothing for an unknown id. Throws HistoryError.
     std::optional<HistoryRecord> get(std::int64_t id) const;
+    // The rows of the production list with this hash that a write verified,
+    // in order, each once. Throws HistoryError.
+    std::vector<int> listRowsWritten(const std::string& listHash) const;
 
 private:
     std::optional<std::string> insert(HistoryRecord& record);

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <filesystem>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace pager {
@@ -149,14 +150,14 @@ TEST_F(HistoryStoreTest, ListingsAreNewestFirstFilteredAndPaged)
         std::int64_t count;
     };
     const Case cases[] = {
-        {{"ODD", {}, {}, {}}, {ids[3], ids[1]}, 2},
-        {{{}, 102u, {}, {}}, {ids[2]}, 1},
-        {{{}, 2097151u, {}, {}}, {ids[4], ids[3], ids[2], ids[1], ids[0]}, 5}, // the third slot
-        {{"EVEN", 102u, {}, {}}, {ids[2]}, 1},
-        {{"ODD", 102u, {}, {}}, {}, 0},
-        {{{}, {}, {}, 2}, {ids[5], ids[4]}, 6},
-        {{{}, {}, ids[4], 2}, {ids[3], ids[2]}, 6},
-        {{"EVEN", {}, ids[2], {}}, {ids[0]}, 3},
+        {{"ODD", {}, {}, {}, {}}, {ids[3], ids[1]}, 2},
+        {{{}, 102u, {}, {}, {}}, {ids[2]}, 1},
+        {{{}, 2097151u, {}, {}, {}}, {ids[4], ids[3], ids[2], ids[1], ids[0]}, 5}, // the third slot
+        {{"EVEN", 102u, {}, {}, {}}, {ids[2]}, 1},
+        {{"ODD", 102u, {}, {}, {}}, {}, 0},
+        {{{}, {}, {}, 2, {}}, {ids[5], ids[4]}, 6},
+        {{{}, {}, ids[4], 2, {}}, {ids[3], ids[2]}, 6},
+        {{"EVEN", {}, ids[2], {}, {}}, {ids[0]}, 3},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(idsOf(store->list(c.filter)), c.expected);
@@ -181,7 +182,7 @@ TEST_F(HistoryStoreTest, ARecordKeptOutlivesTheProgramKilledRightAfter)
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child could not keep its record";
     auto store = openStore(path);
     ASSERT_TRUE(store);
-    const auto records = store->list({"KILLED", {}, {}, {}});
+    const auto records = store->list({"KILLED", {}, {}, {}, {}});
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(store->get(records[0].id)->before, filled(0x11));
 }
@@ -213,8 +214,8 @@ TEST_F(HistoryStoreTest, TwoProgramsWritingAtOnceBothKeepEveryRecord)
     }
     auto store = openStore(path);
     ASSERT_TRUE(store);
-    EXPECT_EQ(store->count({"FIRST", {}, {}, {}}), kEach);
-    EXPECT_EQ(store->count({"SECOND", {}, {}, {}}), kEach);
+    EXPECT_EQ(store->count({"FIRST", {}, {}, {}, {}}), kEach);
+    EXPECT_EQ(store->count({"SECOND", {}, {}, {}, {}}), kEach);
 }
 
 // A file that cannot be a history: the message names it and the reason.
@@ -296,6 +297,65 @@ TEST_F(HistoryStoreTest, AnOlderLayoutIsBroughtUpAndKeepsWorking)
     ASSERT_TRUE(store);
     EXPECT_EQ(store->count({}), 1);
     EXPECT_EQ(pragmaOf(path, "PRAGMA user_version"), HistoryStore::kSchemaVersion);
+}
+
+// A history kept before records named their production list: its records
+// stay, read as no list, and new records name theirs.
+TEST_F(HistoryStoreTest, AFileOfTheFirstLayoutKeepsItsRecordsAndLearnsTheList)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TABLE record(id INTEGER PRIMARY KEY, time TEXT NOT NULL, program TEXT NOT NULL,"
+                               " command TEXT NOT NULL, outcome TEXT NOT NULL, message TEXT NOT NULL, port TEXT NOT NULL,"
+                               " serial TEXT NOT NULL, model TEXT NOT NULL, capcode1 INTEGER NOT NULL,"
+                               " capcode2 INTEGER NOT NULL, capcode3 INTEGER NOT NULL, capcode4 INTEGER NOT NULL,"
+                               " frequency TEXT NOT NULL);"
+                               "CREATE TABLE record_image(record_id INTEGER NOT NULL REFERENCES record(id) ON DELETE"
+                               " CASCADE, kind TEXT NOT NULL, bytes BLOB NOT NULL, PRIMARY KEY(record_id, kind))"
+                               " WITHOUT ROWID;"
+                               "INSERT INTO record VALUES(1, '2026-01-02T03:04:05.000Z', 'window', 'write', 'ok', 'Verify"
+                               " Success!', '/dev/ttyUSB0', 'OLD000000001', 'TQM07', 1, 2, 3, 4, '15300000');"
+                               "PRAGMA user_version = 1;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    auto store = openStore(path);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(pragmaOf(path, "PRAGMA user_version"), HistoryStore::kSchemaVersion);
+    const auto old = store->get(1);
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->serial, "OLD000000001");
+    EXPECT_EQ(old->listName, "");
+    EXPECT_EQ(old->listRow, std::nullopt);
+
+    // Rows 2 and 3 of one list verified (row 3 twice), row 1 only failed;
+    // another list's row 1 verified.
+    for (const auto& [hash, row, outcome] : {std::tuple{"aa", 1, HistoryOutcome::Failed},
+                                             std::tuple{"aa", 2, HistoryOutcome::Ok},
+                                             std::tuple{"aa", 3, HistoryOutcome::Ok},
+                                             std::tuple{"aa", 3, HistoryOutcome::Ok},
+                                             std::tuple{"bb", 1, HistoryOutcome::Ok}}) {
+        HistoryRecord record = sampleRecord("S", 1);
+        record.outcome = outcome;
+        record.listName = "batch.csv";
+        record.listHash = hash;
+        record.listRow = row;
+        ASSERT_EQ(store->add(record), std::nullopt);
+    }
+    EXPECT_EQ(store->listRowsWritten("aa"), (std::vector<int>{2, 3}));
+    EXPECT_EQ(store->listRowsWritten("cc"), std::vector<int>{});
+    HistoryFilter ofList;
+    ofList.listHash = "aa";
+    const std::vector<HistoryRecord> listed = store->list(ofList);
+    ASSERT_EQ(listed.size(), 4u);
+    EXPECT_EQ(listed.front().listName, "batch.csv");
+    EXPECT_EQ(listed.front().listHash, "aa");
+    EXPECT_EQ(listed.front().listRow, 3);
+    EXPECT_EQ(store->count(ofList), 4);
 }
 
 TEST(HistoryTextTest, CsvQuotesWhatNeedsItAndListsTheImages)
