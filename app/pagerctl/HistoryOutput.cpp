@@ -35,6 +35,9 @@ std::string historyJson(const std::vector<HistoryRecord>& records)
             {"capcodes", capcodes},
             {"frequency", text(record.frequency)},
             {"images", images},
+            {"list", record.listRow ? QJsonValue(text(record.listName)) : QJsonValue()},
+            {"listHash", record.listRow ? QJsonValue(text(record.listHash)) : QJsonValue()},
+            {"row", record.listRow ? QJsonValue(*record.listRow) : QJsonValue()},
         });
     }
     return QJsonDocument(array).toJson(QJsonDocument::Indented).toStdString();

@@ -2,8 +2,6 @@
 
 namespace pager {
 
-namespace {
-
 std::string csvField(const std::string& text)
 {
     if (text.find_first_of(",\"\r\n") == std::string::npos)
@@ -16,6 +14,8 @@ std::string csvField(const std::string& text)
     }
     return quoted + "\"";
 }
+
+namespace {
 
 // A message on one line: its line breaks become " / ".
 std::string oneLine(const std::string& text)
@@ -42,7 +42,7 @@ std::string historyImagesText(const std::vector<HistoryImage>& kinds, const std:
 std::string historyCsv(const std::vector<HistoryRecord>& records)
 {
     std::string csv = "id,time,program,command,outcome,message,port,serial,model,capcode1,capcode2,capcode3,"
-                      "capcode4,frequency,images\r\n";
+                      "capcode4,frequency,images,list,row\r\n";
     for (const HistoryRecord& record : records) {
         csv += std::to_string(record.id) + "," + csvField(record.time) + "," + std::string(historyName(record.program))
             + "," + std::string(historyName(record.command)) + "," + std::string(historyName(record.outcome)) + ","
@@ -50,7 +50,9 @@ std::string historyCsv(const std::vector<HistoryRecord>& records)
             + csvField(record.model);
         for (const std::uint32_t capcode : record.capcodes)
             csv += "," + std::to_string(capcode);
-        csv += "," + csvField(record.frequency) + "," + historyImagesText(record.imageKinds, " ") + "\r\n";
+        csv += "," + csvField(record.frequency) + "," + historyImagesText(record.imageKinds, " ") + ","
+            + csvField(record.listName) + "," + (record.listRow ? std::to_string(*record.listRow) : std::string())
+            + "\r\n";
     }
     return csv;
 }
@@ -68,6 +70,8 @@ std::string historyLine(const HistoryRecord& record)
         line += "  frequency " + record.frequency;
     if (!record.imageKinds.empty())
         line += "  images " + historyImagesText(record.imageKinds);
+    if (record.listRow)
+        line += "  list " + record.listName + " row " + std::to_string(*record.listRow);
     if (!record.message.empty())
         line += "  \"" + oneLine(record.message) + "\"";
     return line;

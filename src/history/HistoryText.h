@@ -7,12 +7,16 @@
 
 namespace pager {
 
+// A CSV field (RFC 4180): quoted when it holds a comma, a quote or a line break.
+std::string csvField(const std::string& text);
+
 // The kinds kept, joined by `separator`: "before,written,read".
 std::string historyImagesText(const std::vector<HistoryImage>& kinds, const std::string& separator = ",");
 
 // The records as CSV (RFC 4180): a header line, then one line per record with
 // id, time, program, command, outcome, message, port, serial, model, the four
-// capcodes, frequency and the image kinds. Lines end in CRLF.
+// capcodes, frequency, the image kinds, and the production list and row.
+// Lines end in CRLF.
 std::string historyCsv(const std::vector<HistoryRecord>& records);
 
 // One record on one line for people:

@@ -74,6 +74,8 @@ void PagerCommands::keepRecord(HistoryCommand command, const TransferResult& res
         return; // the front end said so when it started
     HistoryRecord record = pagerRecord(m_state, m_port ? m_port() : std::string(), command,
                                        historyOutcomeOf(result), result.message, before, written, read);
+    if (m_listOfRecord)
+        m_listOfRecord->nameIn(record, m_rowOfRecord);
     if (const auto why = m_journal->keep(record))
         m_user.warning(historyOffNote(*why));
 }
@@ -94,8 +96,8 @@ bool PagerCommands::run(PagerCommand command, SerialNumberPolicy policy)
     if (m_running)
         return false;
     return runInProgressWindow(
-        [this, command, policy](ProgressWindow& window) { return activate(window, command, policy); }, policy,
-        command == PagerCommand::Read);
+        [this, command, policy](ProgressWindow& window) { return activate(window, command, policy); },
+        [this, policy](ProgressWindow& window) { seriesPress(window, policy); }, command == PagerCommand::Read);
 }
 
 bool PagerCommands::verify(VerifyComparison comparison)
@@ -106,7 +108,7 @@ bool PagerCommands::verify(VerifyComparison comparison)
         [this, comparison](ProgressWindow& window) {
             return activate(window, PagerCommand::Verify, SerialNumberPolicy::KeepPagerOwn, comparison);
         },
-        SerialNumberPolicy::KeepPagerOwn);
+        [](ProgressWindow&) {});
 }
 
 bool PagerCommands::compare()
@@ -126,14 +128,14 @@ bool PagerCommands::compare()
                 pager = read;
             return false;
         },
-        SerialNumberPolicy::KeepPagerOwn);
+        [](ProgressWindow&) {});
     if (pager)
         m_frontEnd.showComparison(m_state.image, *pager);
     return true;
 }
 
 bool PagerCommands::runInProgressWindow(const std::function<bool(ProgressWindow&)>& activated,
-                                        SerialNumberPolicy policy, bool replacesImage)
+                                        const std::function<void(ProgressWindow&)>& writePressed, bool replacesImage)
 {
     const FlagScope running(m_running);
     m_monitor.stop();
@@ -143,8 +145,7 @@ bool PagerCommands::runInProgressWindow(const std::function<bool(ProgressWindow&
     } else if (replacesImage && !m_frontEnd.confirmReplaceImage()) {
         // The user kept the changed image: nothing is read.
     } else {
-        m_frontEnd.runProgressWindow(activated,
-                                     [this, policy](ProgressWindow& window) { seriesPress(window, policy); });
+        m_frontEnd.runProgressWindow(activated, writePressed);
     }
     m_transfer.driver().releaseLines();
     m_monitor.start();
@@ -280,6 +281,74 @@ void PagerCommands::seriesPress(ProgressWindow& window, SerialNumberPolicy polic
     m_transfer.driver().releaseLines();
 }
 
+bool PagerCommands::writeList(ListSeries& series)
+{
+    if (m_running)
+        return false;
+    return runInProgressWindow(
+        [this, &series](ProgressWindow& window) {
+            if (m_frontEnd.inModifyMode()) {
+                m_user.warning(kModifyModeCannotWrite);
+                return false;
+            }
+            window.showSeriesControls(false, false);
+            showListRow(window, series);
+            return true;
+        },
+        [this, &series](ProgressWindow& window) { listPress(window, series, nullptr); });
+}
+
+bool PagerCommands::writeListRow(ListSeries& series, const ListRow* row)
+{
+    if (m_running)
+        return false;
+    return runInProgressWindow(
+        [this, &series, row](ProgressWindow& window) {
+            if (m_frontEnd.inModifyMode())
+                m_user.warning(kModifyModeCannotWrite);
+            else
+                listPress(window, series, row);
+            return false;
+        },
+        [](ProgressWindow&) {});
+}
+
+void PagerCommands::listPress(ProgressWindow& window, ListSeries& series, const ListRow* row)
+{
+    if (!row)
+        row = series.next();
+    if (!row)
+        return;
+    window.setSeriesButtonsEnabled(false);
+    // The row's values go into a copy of the image that is written; the
+    // editors keep the image as it was.
+    const ImageDocument editorImage = m_state;
+    const bool wasKept = !m_frontEnd.imageChanged();
+    if (const auto refused = applyListRow(m_state, *row, m_user)) {
+        m_user.warning(*refused);
+    } else {
+        m_listOfRecord = &series;
+        m_rowOfRecord = row->number;
+        const TransferResult pressed = writeAndVerify(
+            window, row->serial ? SerialNumberPolicy::WriteImageOwn : SerialNumberPolicy::KeepPagerOwn, true);
+        m_listOfRecord = nullptr;
+        series.recordOutcome(row->number, !pressed.failed());
+    }
+    static_cast<ImageDocument&>(m_state) = editorImage;
+    if (wasKept)
+        m_frontEnd.imageKept();
+    showListRow(window, series);
+    window.setSeriesButtonsEnabled(!series.finished());
+    window.setPosition(0);
+    m_transfer.driver().releaseLines();
+}
+
+void PagerCommands::showListRow(ProgressWindow& window, const ListSeries& series)
+{
+    const ListRow* next = series.next();
+    window.showListRow(series.list().name, next ? listRowText(*next) : std::string(), series.tallyText());
+}
+
 bool PagerCommands::keyTyped(std::string_view character, bool enter)
 {
     if (!enter) {
@@ -289,6 +358,14 @@ bool PagerCommands::keyTyped(std::string_view character, bool enter)
     const auto serial = m_keyed.enter();
     if (!serial || m_running)
         return false;
+    if (m_scanList && m_scanList->list().hasSerials()) {
+        const ListSeries::Scan scan = m_scanList->rowForSerial(*serial);
+        if (scan.row)
+            writeListRow(*m_scanList, scan.row);
+        else
+            m_user.warning(scan.refusal);
+        return true;
+    }
     writeWithSerialNumber(*serial);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "link/ProgressView.h"
 #include "operations/BandSettings.h"
 #include "operations/KeyedSerial.h"
+#include "operations/ListSeries.h"
 #include "operations/LoadedImage.h"
 #include "operations/PagerJournal.h"
 #include "operations/PagerTransfer.h"
@@ -33,6 +34,13 @@ public:
     virtual void showSeriesOutcome(bool written, const std::string& nextCapcode1, const std::string& nextCapcode2)
     {
         (void)written, (void)nextCapcode1, (void)nextCapcode2;
+    }
+    // A series from a production list: the list, the row the next press
+    // writes ("row 3: 1st capcode ..."; empty when every row is done) and the
+    // count of rows written, failed and left.
+    virtual void showListRow(const std::string& list, const std::string& nextRow, const std::string& tally)
+    {
+        (void)list, (void)nextRow, (void)tally;
     }
 };
 
@@ -123,6 +131,23 @@ public:
     // serial-number area. False when refused because a command runs.
     bool writeWithSerialNumber(const std::string& serial);
 
+    // A write series from a production list (Write Mode, as the write
+    // series): the progress window shows the list's next row, and each press
+    // of "Write" writes the image with that row's values applied (see
+    // applyListRow; a row with a serial number writes it as a keyed-in one),
+    // verifies, and on success moves on to the next row. A failed pager
+    // leaves its row for the next one. The image in the editors stays as it
+    // was. Every pager's record names the list and the row. False when refused.
+    bool writeList(ListSeries& series);
+    // One pager of a list outside the series window (pagerctl, a scanned
+    // serial number): `row`, else the series' next row, as one Write command.
+    bool writeListRow(ListSeries& series, const ListRow* row = nullptr);
+    // The list whose rows a scanned serial number selects while it is set:
+    // a keyed-in serial number then writes the row with that serial at once,
+    // and one not in the list, or whose row is done, is refused with a
+    // message. None: a keyed-in serial number is written as it is.
+    void scanInto(ListSeries* series) { m_scanList = series; }
+
     // The last transfer of the last command, for callers that want more than
     // the messages (a verify report).
     const TransferResult& lastTransfer() const { return m_lastTransfer; }
@@ -132,16 +157,19 @@ private:
     bool activate(ProgressWindow& window, PagerCommand command, SerialNumberPolicy policy,
                   VerifyComparison comparison = VerifyComparison::Exact);
     // The steps around every command: monitor stopped, edits committed, a
-    // frequency error dropping the command, the progress window. A write
-    // series' presses write by `policy`.
+    // frequency error dropping the command, the progress window. Each press
+    // of a series' "Write" runs `writePressed`.
     // A Read (`replacesImage`) first asks the front end whether the image may be replaced.
-    bool runInProgressWindow(const std::function<bool(ProgressWindow&)>& activated, SerialNumberPolicy policy,
-                             bool replacesImage = false);
+    bool runInProgressWindow(const std::function<bool(ProgressWindow&)>& activated,
+                             const std::function<void(ProgressWindow&)>& writePressed, bool replacesImage = false);
     void read(ProgressWindow& window);
     bool write(ProgressWindow& window, SerialNumberPolicy policy);
     // Write, then verify when the write succeeded; the last result.
     TransferResult writeAndVerify(ProgressWindow& window, SerialNumberPolicy policy, bool endTransactions);
     void seriesPress(ProgressWindow& window, SerialNumberPolicy policy);
+    // One pager of a list series: `row` (else the next) applied, written and verified.
+    void listPress(ProgressWindow& window, ListSeries& series, const ListRow* row);
+    void showListRow(ProgressWindow& window, const ListSeries& series);
     void remember(TransferResult result) { m_lastTransfer = std::move(result); }
     // Keeps the record of `command` ending as `result` says (run by the
     // transfer before it shows its message).
@@ -168,6 +196,10 @@ private:
     std::function<std::string()> m_port;
     bool m_backUp = false;
     std::function<void(const TransferResult&)> m_record;
+    // While a list row is written: the list and the row its records name.
+    const ListSeries* m_listOfRecord = nullptr;
+    int m_rowOfRecord = 0;
+    ListSeries* m_scanList = nullptr;
 };
 
 inline constexpr const char* kModifyModeCannotWrite = "Modify Mode can not write! Please check!";

@@ -41,6 +41,20 @@ HistoryJournal::HistoryJournal(const std::string& path, HistoryProgram program) 
 
 HistoryJournal::~HistoryJournal() = default;
 
+std::vector<int> HistoryJournal::listRowsWritten(const std::string& listHash) const
+{
+    return m_store ? m_store->listRowsWritten(listHash) : std::vector<int>{};
+}
+
+std::vector<HistoryRecord> HistoryJournal::listRecords(const std::string& listHash) const
+{
+    if (!m_store)
+        return {};
+    HistoryFilter filter;
+    filter.listHash = listHash;
+    return m_store->list(filter);
+}
+
 std::optional<std::string> HistoryJournal::keep(HistoryRecord& record)
 {
     if (!m_store)

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pager {
 
@@ -24,6 +25,19 @@ public:
     // Keeps the record (its id is set) committed to disk; the reason when it
     // could not be kept, naming the file.
     virtual std::optional<std::string> keep(HistoryRecord& record) = 0;
+    // The rows of the production list with this hash that a write verified,
+    // and every record of that list. Throw HistoryError when the history
+    // cannot be read; nothing without a history.
+    virtual std::vector<int> listRowsWritten(const std::string& listHash) const
+    {
+        (void)listHash;
+        return {};
+    }
+    virtual std::vector<HistoryRecord> listRecords(const std::string& listHash) const
+    {
+        (void)listHash;
+        return {};
+    }
 };
 
 // The journal kept in the history file (history/HistoryStore); the records
@@ -36,6 +50,8 @@ public:
     bool available() const override { return m_store != nullptr; }
     std::string unavailableReason() const override { return m_error; }
     std::optional<std::string> keep(HistoryRecord& record) override;
+    std::vector<int> listRowsWritten(const std::string& listHash) const override;
+    std::vector<HistoryRecord> listRecords(const std::string& listHash) const override;
 
     // The history itself, to list and fetch records; null when unavailable.
     HistoryStore* store() const { return m_store.get(); }

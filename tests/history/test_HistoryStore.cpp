@@ -366,9 +366,9 @@ TEST(HistoryTextTest, CsvQuotesWhatNeedsItAndListsTheImages)
     record.message = "Say \"hi\"\nthen go";
     EXPECT_EQ(historyCsv({record}),
               "id,time,program,command,outcome,message,port,serial,model,capcode1,capcode2,capcode3,capcode4,"
-              "frequency,images\r\n"
+              "frequency,images,list,row\r\n"
               "7,2026-12-13T08:00:00.000Z,pagerctl,write,failed,\"Say \"\"hi\"\"\nthen go\",/dev/ttyUSB0,\"A,B\","
-              "TQM07,5,0,2097151,7,153.000,before written\r\n");
+              "TQM07,5,0,2097151,7,153.000,before written,,\r\n");
     EXPECT_EQ(historyLine(record), "7  2026-12-13T08:00:00.000Z  pagerctl write failed  serial A,B  capcodes 5 0 "
                                    "2097151 7  frequency 153.000  images before,written  \"Say \"hi\" / then go\"");
 }
