@@ -210,6 +210,15 @@ ListReading parseProductionList(std::string_view text, const std::string& name, 
         return reading;
     }
 
+    // The text's own faults first, before any value is looked at.
+    for (const CsvRecord& record : csv.records)
+        if (record.fields.size() != columns.size()) {
+            reading.error = name + ": line " + std::to_string(record.line) + ": the row has "
+                            + std::to_string(record.fields.size()) + " fields, the header "
+                            + std::to_string(columns.size());
+            return reading;
+        }
+
     ProductionList list;
     list.name = name;
     list.hash = listHash(text);
@@ -225,12 +234,6 @@ ListReading parseProductionList(std::string_view text, const std::string& name, 
         ListRow row;
         row.number = static_cast<int>(i);
         row.line = record.line;
-        if (record.fields.size() != columns.size()) {
-            reading.error = name + ": line " + std::to_string(record.line) + ": the row has "
-                            + std::to_string(record.fields.size()) + " fields, the header "
-                            + std::to_string(columns.size());
-            return reading;
-        }
         auto fault = readRow(record, columns, row);
         if (!fault)
             fault = checkDuplicates(row, duplicates);
