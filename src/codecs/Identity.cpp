@@ -3,6 +3,8 @@
 #include "codecs/NumberText.h"
 #include "core/Rounding.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 namespace pager {
@@ -53,6 +55,19 @@ EditResult enterCapcode(EepromImage& image, int slot, std::string_view text)
     // Within range before rounding, so the whole value is within range too.
     setCapcodeValue(image, slot, static_cast<std::uint32_t>(nearest(*number)));
     return EditResult::stored();
+}
+
+CapcodeReading readWholeCapcode(std::string_view text)
+{
+    const std::string_view digits = trimSpaces(text);
+    if (digits.empty() || !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; }))
+        return {std::nullopt, kCapcodeNotNumber};
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size() || value < kCapcodeLowest
+        || value > kCapcodeMax)
+        return {std::nullopt, kCapcodeOutOfRange};
+    return {static_cast<std::uint32_t>(value), {}};
 }
 
 std::string passwordText(const EepromImage& image)

@@ -4,6 +4,7 @@
 #include "core/EepromImage.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,10 @@ inline constexpr std::uint32_t kCapcodeMax = 2097151; // 21 bits
 // key, so a higher bound would refuse the first digit of most capcodes while
 // they are being typed; every value from 0 up is encodable.
 inline constexpr std::uint32_t kCapcodeMin = 0;
+
+// Lowest capcode of a finished entry (a value given whole, as a production
+// list's cell): the bound the out-of-range message names.
+inline constexpr std::uint32_t kCapcodeLowest = 9;
 
 inline constexpr const char* kCapcodeNotNumber = "Please insert a numeric!";
 inline constexpr const char* kCapcodeOutOfRange = "Please insert a number between 9 to 2097151";
@@ -48,6 +53,15 @@ bool setCapcodeValue(EepromImage& image, int slot, std::uint32_t value);
 // text that does not read as a number or lies outside kCapcodeMin..kCapcodeMax
 // is refused; otherwise the value, taken to the nearest whole number, is stored.
 EditResult enterCapcode(EepromImage& image, int slot, std::string_view text);
+
+// A capcode given whole in decimal digits (spaces around aside), as a
+// production list holds it: the value, or the capcode box's message when it
+// is not a number or lies outside kCapcodeLowest..kCapcodeMax.
+struct CapcodeReading {
+    std::optional<std::uint32_t> value;
+    std::string message;
+};
+CapcodeReading readWholeCapcode(std::string_view text);
 
 // --- Password ---------------------------------------------------------------
 // Four decimal digits, one per byte at addresses 4 to 7, first digit at 4.

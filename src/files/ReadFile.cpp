@@ -1,5 +1,6 @@
 #include "files/ReadFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -55,11 +56,16 @@ FileRead readFileStart(const std::string& path, std::size_t maxBytes)
     if (!S_ISREG(status.st_mode))
         return failed({FileFailure::Kind::NotAFile, "it is not a plain file"});
 
+    // The buffer starts at the file's size (one more byte shows the end) and
+    // grows while the file does, so a large limit costs nothing for a small file.
     FileRead read;
-    read.bytes.resize(maxBytes);
+    const auto size = static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 0);
+    read.bytes.resize(std::min(maxBytes, size + 1));
     std::size_t got = 0;
     while (got < maxBytes) {
-        const ssize_t n = ::read(fd, read.bytes.data() + got, maxBytes - got);
+        if (got == read.bytes.size())
+            read.bytes.resize(std::min(maxBytes, 2 * got + 4096));
+        const ssize_t n = ::read(fd, read.bytes.data() + got, read.bytes.size() - got);
         if (n < 0) {
             if (errno == EINTR)
                 continue;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EepromImage.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,5 +32,15 @@ public:
 private:
     std::string m_buffer;
 };
+
+// A serial number given whole rather than key by key (a production list's
+// cell, `pagerctl write --serial`): 11 or 12 printable ASCII characters, the
+// 11 getting the trailing space as at the keyboard. Nothing for other text.
+std::optional<std::string> keyedSerialNumber(std::string_view text);
+
+// Puts a keyed-in serial number (12 characters) into the serial-number area,
+// cells 120 to 131. Its check bytes are written with the image (the write's
+// own serial-number handling), not here.
+void putKeyedSerial(EepromImage& image, const std::string& serial);
 
 } // namespace pager

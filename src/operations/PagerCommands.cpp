@@ -378,8 +378,7 @@ bool PagerCommands::writeWithSerialNumber(const std::string& serial)
     // the user's settings: it leaves a kept image kept.
     const bool wasKept = !m_frontEnd.imageChanged();
     m_frontEnd.showSerialNumber(serial);
-    for (std::size_t i = 0; i < serial.size() && i < KeyedSerial::kLength; ++i)
-        m_state.image.setCell(kSerialAddress + static_cast<int>(i), static_cast<unsigned char>(serial[i]));
+    putKeyedSerial(m_state.image, serial);
     if (wasKept)
         m_frontEnd.imageKept();
     run(PagerCommand::Write, SerialNumberPolicy::WriteImageOwn);
