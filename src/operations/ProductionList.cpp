@@ -19,6 +19,8 @@ namespace {
 constexpr std::string_view kCapcode1Column = "capcode1";
 constexpr std::string_view kCapcode2Column = "capcode2";
 constexpr std::string_view kSerialColumn = "serial";
+constexpr std::string_view kBandKey = "band";
+constexpr std::string_view kSpacingKey = "spacing";
 // A list larger than this is not read (100,000 rows take a few megabytes).
 constexpr std::size_t kListSizeLimit = 256u * 1024u * 1024u;
 
@@ -282,7 +284,22 @@ std::string listHash(std::string_view bytes)
 std::optional<std::string> applyListRow(ImageDocument& document, const ListRow& row, UserPrompts& user)
 {
     ImageDocument changed = document;
-    for (const Assignment& assignment : row.settings) {
+    // The band first, then its channel spacing, then the rest, as they are
+    // chosen in the window: choosing a band sets its default frequency and a
+    // spacing checks the frequency, so a frequency given before either in
+    // the row would otherwise be lost or refused.
+    std::vector<const Assignment*> ordered;
+    ordered.reserve(row.settings.size());
+    for (const std::string_view first : {kBandKey, kSpacingKey})
+        for (const Assignment& assignment : row.settings)
+            if (assignment.key == first)
+                ordered.push_back(&assignment);
+    for (const Assignment& assignment : row.settings)
+        if (assignment.key != kBandKey && assignment.key != kSpacingKey)
+            ordered.push_back(&assignment);
+
+    for (const Assignment* given : ordered) {
+        const Assignment& assignment = *given;
         const Setting* setting = findSetting(assignment.key);
         if (!setting)
             return assignment.key + ": no setting is called \"" + assignment.key + "\"";

@@ -208,6 +208,20 @@ TEST(ProductionList, ApplyingARowStoresCapcodesSerialAndSettings)
     EXPECT_TRUE(user.shown().empty());
 }
 
+TEST(ProductionList, ARowSetsItsBandBeforeTheFrequencyWhateverTheColumnOrder)
+{
+    const ListReading reading = parse("frequency,band\n45401250,400-499MHz\n");
+    ASSERT_TRUE(reading.list) << reading.error;
+    EXPECT_FALSE(reading.list->hasSerials());
+    ImageDocument document = startState();
+    ScriptedUser user;
+    ASSERT_EQ(applyListRow(document, *reading.list->row(1), user), std::nullopt);
+    const auto values = shown(document);
+    EXPECT_EQ(values.at("band"), "400-499MHz");
+    EXPECT_EQ(values.at("frequency"), "45401250");
+    EXPECT_EQ(listRowText(*reading.list->row(1)), "row 1: frequency=45401250, band=400-499MHz");
+}
+
 TEST(ProductionList, ARefusedRowLeavesTheDocumentAsItWas)
 {
     ListRow row;
