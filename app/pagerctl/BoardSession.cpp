@@ -15,22 +15,22 @@ BoardSession::BoardSession(ConsoleOutput& output, UserPrompts& user, SeriesPlan 
       m_frontEnd(m_state, output, plan, std::cin), m_commands(m_state, m_assembly.transfer(), user, m_timer, m_frontEnd)
 {
     m_frontEnd.follow(m_commands);
-    // A board lost during one pager of a series is looked for again before
-    // the next, so that plugging it in again lets the series go on: first on
-    // the port it was lost from (the one --port gave), then by a search.
-    m_frontEnd.beforeEachPager([this] {
-        const UsbLinkState& usb = m_assembly.usbLink();
-        if (usb.hasBoard())
-            return;
-        if (!usb.recheckPort.empty() && m_assembly.driver().findBoardAt(usb.recheckPort).found)
-            return;
-        m_assembly.driver().findBoard();
-    });
+    m_frontEnd.beforeEachPager([this] { findLostBoard(); });
     m_assembly.setPortCheckPlace("\"pagerctl ports\"");
     // The state at the end of the window's start-up without a table file.
     loadDefaultImage(m_state);
     SpacingDisplay display;
     applyBandPreset(m_state, kStartBand, 0, display);
+}
+
+void BoardSession::findLostBoard()
+{
+    const UsbLinkState& usb = m_assembly.usbLink();
+    if (usb.hasBoard())
+        return;
+    if (!usb.recheckPort.empty() && m_assembly.driver().findBoardAt(usb.recheckPort).found)
+        return;
+    m_assembly.driver().findBoard();
 }
 
 bool BoardSession::connect(const std::optional<std::string>& port)

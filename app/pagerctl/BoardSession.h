@@ -39,6 +39,10 @@ public:
     // The board on `port` as given (no search), or searched for as the
     // window's start-up does, with its message when none answers.
     bool connect(const std::optional<std::string>& port);
+    // A board lost during one pager of a series is looked for again before
+    // the next, so that plugging it in again lets the series go on: first on
+    // the port it was lost from (the one --port gave), then by a search.
+    void findLostBoard();
 
     AppState& state() { return m_state; }
     LinkAssembly& assembly() { return m_assembly; }

@@ -95,6 +95,19 @@ QCommandLineOption noWaitOption()
     return {"no-wait", "With --count: go on to the next pager without waiting for Enter (a rig that changes "
                        "the pager itself)."};
 }
+QCommandLineOption listOption()
+{
+    return {"list", "A write series from the production list L (CSV): each pager gets the next row's capcodes, "
+                    "serial number and settings; a failed pager's row goes to the next one. A second run "
+                    "continues at the first row not yet written.",
+            "L"};
+}
+QCommandLineOption restartOption() { return {"restart", "With --list: start again from the list's first row."}; }
+QCommandLineOption historyListOption()
+{
+    return {"list", "Each row of the production list L with its state, time, outcome, serial number and port.",
+            "L"};
+}
 QCommandLineOption jsonOption() { return {"json", "JSON for programs."}; }
 QCommandLineOption journalOption() { return {"journal", "Keep the pager history in FILE.", "FILE"}; }
 QCommandLineOption historySerialOption() { return {"serial", "Only the records of the serial number S.", "S"}; }
@@ -201,6 +214,8 @@ void addCommandArguments(QCommandLineParser& parser, const CommandInfo& info)
         parser.addOption(seriesOption());
         parser.addOption(countOption());
         parser.addOption(noWaitOption());
+        parser.addOption(listOption());
+        parser.addOption(restartOption());
         break;
     case Command::Verify:
         parser.addPositionalArgument("FILE", "The table file to compare the pager with.");
@@ -224,6 +239,7 @@ void addCommandArguments(QCommandLineParser& parser, const CommandInfo& info)
     case Command::History:
         parser.addPositionalArgument("get", "get ID: write one record's image to a file.", "[get ID]");
         parser.addOption(historySerialOption());
+        parser.addOption(historyListOption());
         parser.addOption(limitOption());
         parser.addOption(jsonOption());
         parser.addOption(csvOption());
@@ -284,6 +300,11 @@ std::optional<QString> readHistoryOptions(const QCommandLineParser& parser, CtlO
         return QStringLiteral("--image, --raw and -o go with history get");
     if (parser.isSet("serial"))
         options.serial = parser.value("serial").toStdString();
+    if (parser.isSet("list")) {
+        if (parser.isSet("serial") || parser.isSet("limit"))
+            return QStringLiteral("history --list takes no --serial or --limit");
+        options.list = bytesOf(parser.value("list"));
+    }
     if (parser.isSet("limit")) {
         bool number = false;
         const int limit = parser.value("limit").toInt(&number);
@@ -332,9 +353,17 @@ std::optional<QString> readCommandOptions(const QCommandLineParser& parser, CtlO
                 return QStringLiteral("--count needs --series");
             options.count = count;
         }
+        if (parser.isSet("list")) {
+            if (options.serial || options.series != Series::None)
+                return QStringLiteral("--list does not go with --serial or --series: the list gives the values");
+            options.list = bytesOf(parser.value("list"));
+        }
+        options.restart = parser.isSet("restart");
+        if (options.restart && !options.list)
+            return QStringLiteral("--restart needs --list");
         if (parser.isSet("no-wait")) {
-            if (!options.count)
-                return QStringLiteral("--no-wait needs --count");
+            if (!options.count && !options.list)
+                return QStringLiteral("--no-wait needs --count or --list");
             options.noWait = true;
         }
         break;

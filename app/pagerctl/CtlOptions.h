@@ -29,7 +29,9 @@ struct CtlOptions {
     bool noBackup = false;           // write --no-backup: no read of the whole pager before writing
     Series series = Series::None;
     std::optional<int> count;
-    bool noWait = false;             // write --no-wait: a series goes on without Enter (needs --count)
+    bool noWait = false;             // write --no-wait: a series goes on without Enter (needs --count or --list)
+    std::optional<std::string> list; // write --list, history --list: a production list (CSV)
+    bool restart = false;            // write --restart: a list series from its first row again
     bool json = false;               // --json: show, diff, verify, ports
     bool exact = false;              // verify --exact: compare with the file as it stands
     std::vector<std::string> files;  // the command's files (diff: "-" is the pager)

@@ -43,4 +43,29 @@ std::string historyJson(const std::vector<HistoryRecord>& records)
     return QJsonDocument(array).toJson(QJsonDocument::Indented).toStdString();
 }
 
+std::string listProgressJson(const std::vector<ListRowState>& rows)
+{
+    auto number = [](const std::optional<std::uint32_t>& value) {
+        return value ? QJsonValue(static_cast<qint64>(*value)) : QJsonValue();
+    };
+    QJsonArray array;
+    for (const ListRowState& state : rows) {
+        const ListRow& row = *state.row;
+        const std::optional<HistoryRecord>& last = state.last;
+        array.append(QJsonObject{
+            {"row", row.number},
+            {"capcode1", number(row.capcode1)},
+            {"capcode2", number(row.capcode2)},
+            {"serial", row.serial ? QJsonValue(text(*row.serial)) : QJsonValue()},
+            {"state", text(listRowStateName(state))},
+            {"attempts", state.attempts},
+            {"time", last ? QJsonValue(text(last->time)) : QJsonValue()},
+            {"outcome", last ? QJsonValue(text(historyName(last->outcome))) : QJsonValue()},
+            {"serialWritten", last ? QJsonValue(text(last->serial)) : QJsonValue()},
+            {"port", last ? QJsonValue(text(last->port)) : QJsonValue()},
+        });
+    }
+    return QJsonDocument(array).toJson(QJsonDocument::Indented).toStdString();
+}
+
 } // namespace pager::ctl

@@ -12,6 +12,8 @@
 #include "operations/FieldAssignment.h"
 #include "operations/ImageReport.h"
 #include "operations/KeyedSerial.h"
+#include "operations/ListSeries.h"
+#include "operations/ProductionList.h"
 #include "operations/WriteSeries.h"
 #include "operations/WritePreparation.h"
 #include "pagerctl/BoardSession.h"
@@ -20,6 +22,7 @@
 #include "pagerctl/ExitCode.h"
 #include "pagerctl/HistoryOutput.h"
 #include "pagerctl/JsonOutput.h"
+#include "pagerctl/ListWrite.h"
 #include "pagerctl/ReportOutput.h"
 #include "pagerctl/TableFiles.h"
 
@@ -204,7 +207,7 @@ private:
     {
         std::optional<std::string> serial;
         if (m_options.serial) {
-            serial = keyedSerial(*m_options.serial);
+            serial = keyedSerialNumber(*m_options.serial);
             if (!serial) {
                 m_output.message("--serial needs 11 or 12 printable ASCII characters, not \"" + *m_options.serial
                                  + "\"");
@@ -217,6 +220,22 @@ private:
         BoardSession& board = recordingSession(std::move(plan));
         if (!load(m_options.files[0]))
             return kBadInput;
+        // The whole list is checked before anything is written.
+        std::optional<ListSeries> series;
+        if (m_options.list) {
+            ListReading reading = readProductionList(*m_options.list, board.state());
+            if (!reading.list) {
+                m_output.message(reading.error);
+                return kBadInput;
+            }
+            try {
+                series.emplace(std::move(*reading.list), journal().listRowsWritten(reading.list->hash),
+                               m_options.restart);
+            } catch (const HistoryError& error) {
+                m_output.message(error.what());
+                return kBadInput;
+            }
+        }
         // Every write keeps the pager as it was first, unless told not to.
         board.commands().setBackUpBeforeWriting(!m_options.noBackup);
         if (!m_options.noBackup && !journal().available()) {
@@ -230,6 +249,8 @@ private:
         if (!board.connect(m_options.port))
             return kLinkFailure;
 
+        if (series)
+            return writeFromList(board, *series, m_output, !m_options.noWait, std::cin);
         if (serial)
             board.commands().writeWithSerialNumber(*serial);
         else
@@ -261,16 +282,6 @@ private:
             if (raised[n])
                 setCapcodeValue(opened.settings->image, n, capcodeValue(state.image, n));
         return saveTable(path, *opened.settings);
-    }
-
-    // A serial number as a scanner would key it in: 11 characters get a space.
-    static std::optional<std::string> keyedSerial(const std::string& text)
-    {
-        if (!std::ranges::all_of(text, [](char c) { return c >= 0x20 && c < 0x7F; }))
-            return std::nullopt;
-        KeyedSerial keyed;
-        keyed.append(text);
-        return keyed.enter();
     }
 
     // One side of a comparison: its name in a line ("A", "pager") and its file, if it is one.
@@ -422,11 +433,37 @@ private:
         if (!store)
             return kBadInput;
         try {
+            if (m_options.list)
+                return listHistory();
             return m_options.historyGet ? historyImage(*store) : historyList(*store);
         } catch (const HistoryError& error) {
             m_output.message(error.what());
             return kBadInput;
         }
+    }
+
+    // Each row of a production list with how it went.
+    int listHistory()
+    {
+        // The rows are checked as a write of the built-in image checks them.
+        ImageDocument base;
+        base.image = DefaultImage();
+        base.band = kStartBand;
+        ListReading reading = readProductionList(*m_options.list, base);
+        if (!reading.list) {
+            m_output.message(reading.error);
+            return kBadInput;
+        }
+        const ProductionList& list = *reading.list;
+        const std::vector<ListRowState> rows = listProgress(list, journal().listRecords(list.hash));
+        if (m_options.json)
+            std::cout << listProgressJson(rows);
+        else if (m_options.csv)
+            std::cout << listProgressCsv(rows);
+        else
+            std::cout << listProgressText(rows);
+        std::cout << std::flush;
+        return kSuccess;
     }
 
     int historyList(const HistoryStore& store)

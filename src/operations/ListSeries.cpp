@@ -98,12 +98,12 @@ std::vector<ListRowState> listProgress(const ProductionList& list, const std::ve
     return states;
 }
 
-namespace {
-
-std::string stateName(const ListRowState& state)
+std::string listRowStateName(const ListRowState& state)
 {
     return state.written ? "written" : state.attempts > 0 ? "failed" : "not done";
 }
+
+namespace {
 
 std::string optionalNumber(const std::optional<std::uint32_t>& value)
 {
@@ -118,7 +118,7 @@ std::string listProgressCsv(const std::vector<ListRowState>& rows)
     for (const ListRowState& state : rows) {
         const ListRow& row = *state.row;
         csv += std::to_string(row.number) + "," + optionalNumber(row.capcode1) + "," + optionalNumber(row.capcode2)
-            + "," + csvField(row.serial.value_or("")) + "," + stateName(state) + "," + std::to_string(state.attempts);
+            + "," + csvField(row.serial.value_or("")) + "," + listRowStateName(state) + "," + std::to_string(state.attempts);
         if (state.last)
             csv += "," + csvField(state.last->time) + "," + std::string(historyName(state.last->outcome)) + ","
                 + csvField(state.last->serial) + "," + csvField(state.last->port);
@@ -133,7 +133,7 @@ std::string listProgressText(const std::vector<ListRowState>& rows)
 {
     std::string text;
     for (const ListRowState& state : rows) {
-        text += listRowText(*state.row) + ": " + stateName(state);
+        text += listRowText(*state.row) + ": " + listRowStateName(state);
         if (state.last)
             text += " (" + state.last->time + ", serial " + state.last->serial + ", " + state.last->port + ")";
         text += "\n";

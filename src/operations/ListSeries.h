@@ -65,6 +65,8 @@ struct ListRowState {
     std::optional<HistoryRecord> last;    // the verified one, else the latest attempt
 };
 std::vector<ListRowState> listProgress(const ProductionList& list, const std::vector<HistoryRecord>& records);
+// "written", "failed" (tried, never verified) or "not done".
+std::string listRowStateName(const ListRowState& state);
 
 // The list's report: one line per row with the row's values, its state
 // ("written", "failed", "not done"), and of its record the time, the outcome,

@@ -71,15 +71,21 @@ std::string historyOffNote(const std::string& reason)
 void describePager(HistoryRecord& record, const AppState& state, const std::string& port)
 {
     record.port = port;
-    if (const auto& found = firstKept(record, HistoryImage::Before, HistoryImage::Read, HistoryImage::Written)) {
-        const EepromImage image(*found);
-        record.serial = printable(*found, kSerialAddress, kSerialLength);
+    // The serial number the pager carries afterwards: after a verified write
+    // the one written (a keyed-in one replaces the pager's own), else the one found.
+    const bool verified = record.command == HistoryCommand::Write && record.outcome == HistoryOutcome::Ok;
+    const auto& carried = verified ? firstKept(record, HistoryImage::Read, HistoryImage::Written, HistoryImage::Before)
+                                   : firstKept(record, HistoryImage::Before, HistoryImage::Read, HistoryImage::Written);
+    if (carried) {
+        const EepromImage image(*carried);
+        record.serial = printable(*carried, kSerialAddress, kSerialLength);
         if (!serialAreaValid(image))
             record.serial.clear();
         while (!record.serial.empty() && record.serial.back() == ' ')
             record.serial.pop_back();
-        record.model = printable(*found, kModelIdAddress, kPagerModelId.size());
     }
+    if (const auto& found = firstKept(record, HistoryImage::Before, HistoryImage::Read, HistoryImage::Written))
+        record.model = printable(*found, kModelIdAddress, kPagerModelId.size());
     if (const auto& result = firstKept(record, HistoryImage::Written, HistoryImage::Read, HistoryImage::Before)) {
         const EepromImage image(*result);
         for (int slot = 0; slot < 4; ++slot)

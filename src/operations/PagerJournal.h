@@ -79,8 +79,9 @@ private:
 std::string historyOffNote(const std::string& reason);
 
 // What a record says about the pager, taken from the images it keeps: the
-// serial number and model name from the memory as found on the pager (before,
-// else read, else written), the capcodes and the frequency (as the frequency
+// model name from the memory as found on the pager (before, else read, else
+// written); the serial number the pager carries afterwards (after a verified
+// write the one read back or written, otherwise as found); the capcodes and the frequency (as the frequency
 // box shows it, with the band recognised from the image as after a read, else
 // the state's) from the image that ended up in the pager (written, else read,
 // else before). `port` is the board's port (empty without one).

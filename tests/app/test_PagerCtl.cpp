@@ -22,6 +22,7 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -832,6 +833,189 @@ TEST_F(PagerCtlTest, HelpAndVersionGoToStandardOutput)
     EXPECT_EQ(setHelp.code, 0);
     EXPECT_THAT(setHelp.out, HasSubstr("phrase71"));
     EXPECT_THAT(pagerctl({"--version"}).out, HasSubstr("pagerctl "));
+}
+
+} // namespace
+} // namespace pager
+
+namespace pager {
+namespace {
+
+// pagerctl write FILE --list L.csv against a board that answers at 9600
+// bit/s: every pager a record naming the list and its row, a failed pager's
+// row given to the next one, a second run going on where the first stopped,
+// and a list with a refused value writing nothing.
+class PagerCtlListTest : public PagerCtlTest {
+protected:
+    QString list(const std::string& text)
+    {
+        std::ofstream(bench.path("batch.csv"), std::ios::binary) << text;
+        return path("batch.csv");
+    }
+    Outcome listWrite(const std::string& enters, const QStringList& more = {})
+    {
+        QStringList args{"--journal", QString::fromStdString(journal), "write", table("f.tbl", tunedImage()),
+                         "--list", path("batch.csv")};
+        return pagerctl(args + more, enters);
+    }
+    // The list's records, oldest first.
+    std::vector<HistoryRecord> records()
+    {
+        auto opened = HistoryStore::open(journal);
+        EXPECT_TRUE(opened.store) << opened.error;
+        std::vector<HistoryRecord> all = opened.store->list({});
+        std::reverse(all.begin(), all.end());
+        return all;
+    }
+
+    std::string journal = bench.path("journal.sqlite");
+    const std::string threeRows = "capcode1,capcode2,serial\n"
+                                  "1000001,1000002,PGR00000001\n"
+                                  "# the second pager\n"
+                                  "1000011,1000012,PGR000000002\n"
+                                  "1000021,1000022,PGR00000003\n";
+};
+
+TEST_F(PagerCtlListTest, ThreeRowsAndThreeEntersLeaveThreeRecordsNamingTheirRows)
+{
+    BoardSimulator& board = addBoard("board", tunedImage());
+    list(threeRows);
+
+    const Outcome run = listWrite("\n\n\n");
+
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "batch.csv: 0 of 3 rows done, starting at row 1\n"
+                       "row 1: written\nrow 2: written\nrow 3: written\n"
+                       "list: 3 written, 0 failed attempts, 0 rows left\n");
+    const std::vector<HistoryRecord> kept = records();
+    ASSERT_EQ(kept.size(), 3u);
+    const std::string serials[] = {"PGR00000001", "PGR000000002", "PGR00000003"};
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(kept[i].command, HistoryCommand::Write);
+        EXPECT_EQ(kept[i].outcome, HistoryOutcome::Ok);
+        EXPECT_EQ(kept[i].listName, "batch.csv");
+        EXPECT_EQ(kept[i].listRow, static_cast<int>(i) + 1);
+        EXPECT_EQ(kept[i].capcodes[0], 1000001u + 10 * i);
+        EXPECT_EQ(kept[i].capcodes[1], 1000002u + 10 * i);
+        EXPECT_EQ(kept[i].serial, serials[i]);
+        EXPECT_EQ(kept[i].imageKinds.front(), HistoryImage::Before) << "each pager was backed up";
+    }
+    EXPECT_EQ(serialText(EepromImage(board.memory())), "PGR00000003 ");
+    EXPECT_EQ(capcodeValue(EepromImage(board.memory()), 0), 1000021u);
+
+    const Outcome report =
+        pagerctl({"--journal", QString::fromStdString(journal), "history", "--list", path("batch.csv"), "--csv"});
+    ASSERT_EQ(report.code, 0) << report.err;
+    EXPECT_THAT(report.out, HasSubstr("row,capcode1,capcode2,serial,state,attempts,time,outcome,serial written,port"));
+    EXPECT_THAT(report.out, HasSubstr("2,1000011,1000012,PGR000000002,written,1,"));
+    const Outcome json = pagerctl({"--journal", QString::fromStdString(journal), "history", "--json", "--limit", "1"});
+    const QJsonObject last = QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).array().at(0).toObject();
+    EXPECT_EQ(last["list"].toString(), "batch.csv");
+    EXPECT_EQ(last["row"].toInt(), 3);
+}
+
+TEST_F(PagerCtlListTest, ASecondRunContinuesAtTheFirstRowNotDoneAndRestartBeginsAgain)
+{
+    addBoard("board", tunedImage());
+    list(threeRows);
+
+    const Outcome interrupted = listWrite("\n"); // the input ends after one pager
+    ASSERT_EQ(interrupted.code, 0) << interrupted.err;
+    EXPECT_THAT(interrupted.out, HasSubstr("list: 1 written, 0 failed attempts, 2 rows left"));
+
+    const Outcome again = listWrite("\n\n");
+    ASSERT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(again.out, "batch.csv: 1 of 3 rows done, continuing at row 2\n"
+                         "row 2: written\nrow 3: written\n"
+                         "list: 2 written, 0 failed attempts, 0 rows left\n");
+
+    const Outcome restarted = listWrite("\n", {"--restart"});
+    EXPECT_THAT(restarted.out, HasSubstr("batch.csv: 0 of 3 rows done, starting at row 1\nrow 1: written\n"));
+    std::vector<int> rows;
+    for (const HistoryRecord& record : records())
+        rows.push_back(record.listRow.value_or(0));
+    EXPECT_EQ(rows, (std::vector<int>{1, 2, 3, 1}));
+}
+
+TEST_F(PagerCtlListTest, AScannedSerialNumberWritesItsRowAndAnotherIsRefused)
+{
+    addBoard("board", tunedImage());
+    list(threeRows);
+
+    const Outcome run = listWrite("PGR000000002\nNOTINLIST01\nPGR000000002\n\n");
+
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "batch.csv: 0 of 3 rows done, starting at row 1\n"
+                       "row 2: written\nrow 1: written\n"
+                       "list: 2 written, 0 failed attempts, 1 rows left\n");
+    EXPECT_THAT(run.err, HasSubstr("Serial number NOTINLIST01 is not in batch.csv; nothing was written."));
+    EXPECT_THAT(run.err, HasSubstr("Serial number PGR000000002 of batch.csv row 2 is already written"));
+}
+
+TEST_F(PagerCtlListTest, ARefusedValueInRowThreeWritesNothing)
+{
+    BoardSimulator& board = addBoard("board", tunedImage());
+    list("capcode1,serial\n1000001,PGR00000001\n1000011,PGR00000002\n8,PGR00000003\n");
+
+    const Outcome run = listWrite("\n\n\n");
+
+    EXPECT_EQ(run.code, 3);
+    EXPECT_THAT(run.err, HasSubstr("batch.csv: row 3, column capcode1"));
+    EXPECT_THAT(board.requests(), IsEmpty()) << "not even the search: the list is checked first";
+    EXPECT_EQ(board.memory(), tunedImage());
+}
+
+// The board pulled out during row 2 and plugged in again: the next pager
+// gets row 2.
+TEST_F(PagerCtlListTest, ABoardPulledOutDuringARowGivesThatRowToTheNextPager)
+{
+    // The search, then row 1's six frames and row 2's backup read of two.
+    BoardSimulator& first = bench.add("board", [&](BoardSimSettings& s) {
+        s.memory = tunedImage();
+        s.unplugAfter = 9;
+    });
+    ports = first.linkPath();
+    list(threeRows);
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kPortsVariable, QString::fromStdString(ports));
+    process.setProcessEnvironment(environment);
+    process.start(PAGERCTL_PROGRAM, {"--journal", QString::fromStdString(journal), "write",
+                                     table("f.tbl", tunedImage()), "--list", path("batch.csv")});
+    ASSERT_TRUE(process.waitForStarted());
+    process.setReadChannel(QProcess::StandardError);
+    std::string err;
+    const auto waitFor = [&](const std::string& text) {
+        while (err.find(text) == std::string::npos && process.waitForReadyRead(30000))
+            err += process.readAllStandardError().toStdString();
+        return err.find(text) != std::string::npos;
+    };
+    ASSERT_TRUE(waitFor("Place the pager for row 1")) << err;
+    process.write("\n");
+    ASSERT_TRUE(waitFor("Place the pager for row 2")) << err;
+    process.write("\n");
+    ASSERT_TRUE(waitFor("The Programmed Board Disconnect !")) << err;
+    err.clear();
+    ASSERT_TRUE(waitFor("Place the pager for row 2")) << err;
+    bench.add("board", [](BoardSimSettings& s) { s.memory = tunedImage(); });
+    process.write("\n\n");
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(60000));
+
+    EXPECT_EQ(process.exitCode(), 0) << err;
+    EXPECT_EQ(process.readAllStandardOutput().toStdString(),
+              "batch.csv: 0 of 3 rows done, starting at row 1\n"
+              "row 1: written\nrow 2: failed, the next pager gets it\nrow 2: written\nrow 3: written\n"
+              "list: 3 written, 1 failed attempts, 0 rows left\n");
+    std::vector<std::pair<int, HistoryOutcome>> rows;
+    for (const HistoryRecord& record : records())
+        rows.emplace_back(record.listRow.value_or(0), record.outcome);
+    EXPECT_EQ(rows, (std::vector<std::pair<int, HistoryOutcome>>{{1, HistoryOutcome::Ok},
+                                                                 {2, HistoryOutcome::Failed},
+                                                                 {2, HistoryOutcome::Ok},
+                                                                 {3, HistoryOutcome::Ok}}));
 }
 
 } // namespace
