@@ -38,12 +38,15 @@ TEST(PagerRecordTest, NamesThePagerFoundAndTheSettingsLeftInIt)
 
     const HistoryRecord record = pagerRecord(state, "/dev/ttyUSB1", HistoryCommand::Write, HistoryOutcome::Ok, "Verify Success!",
                                              before, written, written);
-    EXPECT_EQ(record.serial, "OLD12345678") << "the pager as it was found";
+    EXPECT_EQ(record.serial, "NEW12345678") << "the serial number the verified pager carries now";
     EXPECT_EQ(record.model, "TQM07");
     EXPECT_EQ(record.capcodes[0], 2222u) << "what it holds now";
     EXPECT_EQ(record.frequency, "15300000");
     EXPECT_EQ(record.port, "/dev/ttyUSB1");
     EXPECT_EQ(record.imageKinds, (std::vector{HistoryImage::Before, HistoryImage::Written, HistoryImage::Read}));
+    const HistoryRecord failed = pagerRecord(state, "/dev/ttyUSB1", HistoryCommand::Write, HistoryOutcome::Failed,
+                                             "Write error!", before, written, std::nullopt);
+    EXPECT_EQ(failed.serial, "OLD12345678") << "a failed write leaves the pager as it was found";
 
     // A new pager: blank bytes give no serial number and a model of dots.
     EepromImage blank;
