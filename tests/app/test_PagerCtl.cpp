@@ -902,6 +902,14 @@ TEST_F(PagerCtlListTest, ThreeRowsAndThreeEntersLeaveThreeRecordsNamingTheirRows
         EXPECT_EQ(kept[i].imageKinds.front(), HistoryImage::Before) << "each pager was backed up";
     }
     EXPECT_EQ(serialText(EepromImage(board.memory())), "PGR00000003 ");
+    std::vector<SimRequest> transfers; // the search's query left out
+    for (const SimRequest& r : board.requests())
+        if (r.kind == SimRequest::Read || r.kind == SimRequest::Write)
+            transfers.push_back(r);
+    std::vector<SimRequest> threeWrites;
+    for (int pager = 0; pager < 3; ++pager)
+        threeWrites.insert(threeWrites.end(), kBackedUpWrite.begin(), kBackedUpWrite.end());
+    EXPECT_EQ(transfers, threeWrites) << "a list row costs the line what a single write costs";
     EXPECT_EQ(capcodeValue(EepromImage(board.memory()), 0), 1000021u);
 
     const Outcome report =
