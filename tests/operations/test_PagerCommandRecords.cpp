@@ -6,6 +6,7 @@
 #include "core/PagerModel.h"
 #include "operations/PagerCommands.h"
 #include "support/FakeBoardDriver.h"
+#include "support/PagerMemory.h"
 #include "support/ScriptedUser.h"
 #include "support/StartState.h"
 
@@ -96,22 +97,9 @@ public:
     int kept = 0;
 };
 
-EepromImage::Bytes pagerNamed(std::string_view name)
-{
-    EepromImage memory = DefaultImage();
-    for (std::size_t i = 0; i < name.size(); ++i)
-        memory.setCell(static_cast<int>(kModelIdAddress + i), static_cast<Byte>(name[i]));
-    const std::string_view serial = "PGR000004711";
-    for (int i = 0; i < kSerialLength; ++i)
-        memory.setCell(kSerialAddress + i, static_cast<Byte>(serial[static_cast<std::size_t>(i)]));
-    stampSerialChecksum(memory);
-    memory.setCell(0, 0x42);
-    return memory.bytes();
-}
-
 class PagerCommandRecords : public ::testing::Test {
 protected:
-    explicit PagerCommandRecords(EepromImage::Bytes pager = pagerNamed("TQM07")) : driver(pager)
+    explicit PagerCommandRecords(EepromImage::Bytes pager = pagerMemory("TQM07")) : driver(pager)
     {
         commands.attachJournal(journal, [] { return std::string("/dev/ttyUSB7"); });
         commands.setBackUpBeforeWriting(true);
@@ -210,7 +198,7 @@ TEST_P(ModelCheck, AsksOnlyForAnotherNamedModelAndNoWritesNothing)
     for (const bool backUp : {true, false}) {
         SCOPED_TRACE(backUp ? "with backup" : "without backup");
         AppState state = startState();
-        FakeBoardDriver driver(pagerNamed(c.model));
+        FakeBoardDriver driver(pagerMemory(c.model));
         const EepromImage::Bytes pagerBefore = driver.memory;
         ScriptedUser user;
         NoMonitorTimerForTests timer;
@@ -251,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(Names, ModelCheck, ::testing::Values(
 
 TEST_F(PagerCommandRecords, YesToAnotherModelWritesIt)
 {
-    driver.memory = pagerNamed("XPG22");
+    driver.memory = pagerMemory("XPG22");
     user.answerNext(true);
     commands.run(PagerCommand::Write);
     EXPECT_EQ(journal.records.at(0).outcome, HistoryOutcome::Ok);

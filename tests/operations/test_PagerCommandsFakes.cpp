@@ -4,6 +4,7 @@
 #include "operations/PagerCommands.h"
 #include "operations/Startup.h"
 #include "support/FakeBoardDriver.h"
+#include "support/PagerMemory.h"
 #include "support/RecordingProgress.h"
 #include "support/ScriptedUser.h"
 #include "support/StartState.h"
@@ -95,17 +96,6 @@ private:
     AppState& m_state;
     Events& m_events;
 };
-
-EepromImage::Bytes pagerMemory()
-{
-    EepromImage memory = DefaultImage();
-    const std::string_view serial = "PGR000004711";
-    for (int i = 0; i < kSerialLength; ++i)
-        memory.setCell(kSerialAddress + i, static_cast<Byte>(serial[static_cast<std::size_t>(i)]));
-    stampSerialChecksum(memory);
-    memory.setCell(0, 0x42);
-    return memory.bytes();
-}
 
 class PagerCommandsTest : public ::testing::Test {
 protected:
