@@ -339,6 +339,9 @@ void PagerCommands::listPress(ProgressWindow& window, ListSeries& series, const 
         series.recordOutcome(row->number, !pressed.failed());
     }
     static_cast<ImageDocument&>(m_state) = editorImage;
+    // A verified write showed the written image in the editors: they show
+    // the image they edit again.
+    m_frontEnd.refreshEditors();
     if (wasKept)
         m_frontEnd.imageKept();
     showListRow(window, series);
