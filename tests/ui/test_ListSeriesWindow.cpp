@@ -257,7 +257,8 @@ TEST_F(ListSeriesWindow, AScannedSerialNumberWritesItsRowAtOnce)
                                                           {2000002, "AB0000000002"}};
     bool activeWhileScanning = false;
     writeFromList(listFile(kTwoRows), {[&](Form2& form2) {
-                      activeWhileScanning = form2.isActiveWindow();
+                      // On a desktop the window manager activates the window a moment after it shows.
+                      activeWhileScanning = QTest::qWaitForWindowActive(&form2);
                       for (const ScanStep& step : steps) {
                           SCOPED_TRACE(step.typed);
                           user.clear();
