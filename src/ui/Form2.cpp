@@ -4,6 +4,7 @@
 #include "ui/WidgetFactory.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -99,6 +100,8 @@ Form2::Form2(QWidget* parent) : QDialog(parent)
 
     cmdWrite = button(this, "cmdWrite", "Write", 1164);
     cmdExit = button(this, "cmdExit", "Exit", 3000);
+    cmdWrite->installEventFilter(this);
+    cmdExit->installEventFilter(this);
     connect(cmdWrite, &QPushButton::clicked, this, &Form2::pressWrite);
     connect(cmdExit, &QPushButton::clicked, this, &Form2::reject);
 }
@@ -137,6 +140,17 @@ void Form2::pressWrite()
     m_busy = true;
     m_writePressed(*this);
     m_busy = false;
+}
+
+bool Form2::eventFilter(QObject* watched, QEvent* event)
+{
+    // A scanned serial number may hold a space, which would press the
+    // focused button in the middle of the scan: in a list series the buttons
+    // take Enter and clicks only.
+    if (m_listSeries && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space)
+        return true;
+    return QDialog::eventFilter(watched, event);
 }
 
 bool Form2::writing() const

@@ -27,9 +27,10 @@ namespace {
 
 constexpr char kListName[] = "batch.csv";
 // Two pagers, each with its capcode and serial number.
+// The second serial number holds a space, as some labels do.
 constexpr char kTwoRows[] = "capcode1,serial\n"
                             "2000001,AB0000000001\n"
-                            "2000002,AB0000000002\n";
+                            "2000002,AB 000000002\n";
 constexpr char kEveryRowWritten[] = "Every row of the list is written";
 
 // What the series window shows.
@@ -153,7 +154,7 @@ TEST_F(ListSeriesWindow, EachPressWritesTheNextRowAndTheLastLeavesOnlyExit)
     EXPECT_EQ(shows[2], (Shows{" List : batch.csv", kEveryRowWritten, "Written: 2   Failed: 0   Left: 0", false}));
     EXPECT_TRUE(exitOn) << "the finished series can still be closed";
     EXPECT_EQ(written, (std::vector<std::pair<std::uint32_t, std::string>>{{2000001, "AB0000000001"},
-                                                                        {2000002, "AB0000000002"}}));
+                                                                        {2000002, "AB 000000002"}}));
     EXPECT_EQ(listWrites(), (std::vector<std::pair<int, bool>>{{1, true}, {2, true}}));
     EXPECT_EQ(capcodeValue(image(), 0), 1234567u) << "the editors' image is left as it was";
     EXPECT_EQ(w().txtAddr[0]->text(), "1234567");
@@ -247,14 +248,14 @@ TEST_F(ListSeriesWindow, AScannedSerialNumberWritesItsRowAtOnce)
     startWithBoard(tqm07Pager());
     selectWriteMode();
     const std::vector<ScanStep> steps{
-        {"AB0000000002", 2, nullptr},
-        {"AB0000000002", 0, "Serial number AB0000000002 of batch.csv row 2 is already written"},
+        {"AB 000000002", 2, nullptr},
+        {"AB 000000002", 0, "Serial number AB 000000002 of batch.csv row 2 is already written"},
         {"ZZ0000000009", 0, "Serial number ZZ0000000009 is not in batch.csv"},
         // Enter alone is the "Write" button's: the next row.
         {"", 1, nullptr},
     };
     const std::pair<std::uint32_t, std::string> rows[] = {{0, ""}, {2000001, "AB0000000001"},
-                                                          {2000002, "AB0000000002"}};
+                                                          {2000002, "AB 000000002"}};
     bool activeWhileScanning = false;
     writeFromList(listFile(kTwoRows), {[&](Form2& form2) {
                       // On a desktop the window manager activates the window a moment after it shows.
@@ -366,7 +367,7 @@ TEST_F(ListSeriesWindow, TheHistoryExportsTheListReport)
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 3) << csv;
     EXPECT_EQ(lineStart(1).rfind("1,2000001,,AB0000000001,written,1,", 0), 0u) << csv;
     EXPECT_NE(lineStart(1).find(",ok,AB0000000001,"), std::string::npos) << csv;
-    EXPECT_EQ(lineStart(2), "2,2000002,,AB0000000002,not done,0,,,,") << csv;
+    EXPECT_EQ(lineStart(2), "2,2000002,,AB 000000002,not done,0,,,,") << csv;
     ASSERT_EQ(user.shown().size(), 1u);
     EXPECT_EQ(user.shown()[0].kind, Shown::Warning);
     EXPECT_NE(user.shown()[0].text.find(nowhere), std::string::npos) << user.shown()[0].text;
