@@ -285,7 +285,7 @@ bool PagerCommands::writeList(ListSeries& series)
 {
     if (m_running)
         return false;
-    return runInProgressWindow(
+    runInProgressWindow(
         [this, &series](ProgressWindow& window) {
             if (m_frontEnd.inModifyMode()) {
                 m_user.warning(kModifyModeCannotWrite);
@@ -293,9 +293,12 @@ bool PagerCommands::writeList(ListSeries& series)
             }
             window.showSeriesControls(false, false);
             showListRow(window, series);
+            m_listWindow = &window;
             return true;
         },
         [this, &series](ProgressWindow& window) { listPress(window, series, nullptr); });
+    m_listWindow = nullptr;
+    return true;
 }
 
 bool PagerCommands::writeListRow(ListSeries& series, const ListRow* row)
@@ -317,8 +320,9 @@ void PagerCommands::listPress(ProgressWindow& window, ListSeries& series, const 
 {
     if (!row)
         row = series.next();
-    if (!row)
+    if (!row || m_listPressing)
         return;
+    const FlagScope pressing(m_listPressing);
     window.setSeriesButtonsEnabled(false);
     // The row's values go into a copy of the image that is written; the
     // editors keep the image as it was.
@@ -335,6 +339,9 @@ void PagerCommands::listPress(ProgressWindow& window, ListSeries& series, const 
         series.recordOutcome(row->number, !pressed.failed());
     }
     static_cast<ImageDocument&>(m_state) = editorImage;
+    // A verified write showed the written image in the editors: they show
+    // the image they edit again.
+    m_frontEnd.refreshEditors();
     if (wasKept)
         m_frontEnd.imageKept();
     showListRow(window, series);
@@ -356,16 +363,24 @@ bool PagerCommands::keyTyped(std::string_view character, bool enter)
         return false;
     }
     const auto serial = m_keyed.enter();
-    if (!serial || m_running)
+    if (!serial)
         return false;
     if (m_scanList && m_scanList->list().hasSerials()) {
+        // In the list's own series window a scanned row is written there, as
+        // a press of "Write" would; not while a pager is being written.
+        if (m_running && (!m_listWindow || m_listPressing))
+            return false;
         const ListSeries::Scan scan = m_scanList->rowForSerial(*serial);
-        if (scan.row)
-            writeListRow(*m_scanList, scan.row);
-        else
+        if (!scan.row)
             m_user.warning(scan.refusal);
+        else if (m_listWindow)
+            listPress(*m_listWindow, *m_scanList, scan.row);
+        else
+            writeListRow(*m_scanList, scan.row);
         return true;
     }
+    if (m_running)
+        return false;
     writeWithSerialNumber(*serial);
     return true;
 }

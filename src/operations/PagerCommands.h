@@ -145,7 +145,8 @@ public:
     // The list whose rows a scanned serial number selects while it is set:
     // a keyed-in serial number then writes the row with that serial at once,
     // and one not in the list, or whose row is done, is refused with a
-    // message. None: a keyed-in serial number is written as it is.
+    // message. None: a keyed-in serial number is written as it is. While
+    // writeList's window is open, the scanned row is written in it.
     void scanInto(ListSeries* series) { m_scanList = series; }
 
     // The last transfer of the last command, for callers that want more than
@@ -200,6 +201,10 @@ private:
     const ListSeries* m_listOfRecord = nullptr;
     int m_rowOfRecord = 0;
     ListSeries* m_scanList = nullptr;
+    // The series window of writeList while it is open, and whether one of
+    // its pagers is being written (a scanned row waits for neither).
+    ProgressWindow* m_listWindow = nullptr;
+    bool m_listPressing = false;
 };
 
 inline constexpr const char* kModifyModeCannotWrite = "Modify Mode can not write! Please check!";

@@ -71,4 +71,9 @@ std::optional<std::string> RememberingFileDialogs::chooseFileToSave(const std::s
     return remember(m_dialogs.chooseFileToSave(startFolder(folder)));
 }
 
+std::optional<std::string> RememberingFileDialogs::chooseListToOpen(const std::string& folder)
+{
+    return m_dialogs.chooseListToOpen(startFolder(folder));
+}
+
 } // namespace pager

@@ -66,6 +66,9 @@ public:
 
     std::optional<std::string> chooseFileToOpen(const std::string& folder) override;
     std::optional<std::string> chooseFileToSave(const std::string& folder) override;
+    // Starts in the last folder too, but neither takes the next choice (a
+    // table file) nor moves the last folder: that stays the table files'.
+    std::optional<std::string> chooseListToOpen(const std::string& folder) override;
 
 private:
     std::string startFolder(const std::string& fallback);

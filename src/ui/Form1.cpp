@@ -19,6 +19,7 @@
 #include "ui/FrequencyEditor.h"
 #include "ui/HistoryWindow.h"
 #include "ui/IdentityEditors.h"
+#include "ui/ListSeriesCommand.h"
 #include "ui/PhraseCalledBox.h"
 #include "ui/PhraseEditors.h"
 #include "ui/QtFileDialogs.h"
@@ -267,6 +268,7 @@ void Form1::showHistory()
     }
     focusBackground();
     HistoryWindow history(*kept->store(), m_user, this);
+    history.setListBase(m_state);
     connect(&history, &HistoryWindow::openRequested, this,
             [this, &history](const HistoryRecord& record, HistoryImage kind) {
                 if (!confirmReplaceImage())
@@ -463,6 +465,12 @@ void Form1::wireMenus()
             if (m_commands)
                 m_commands->run(command);
         });
+    connect(m_w.mnuWriteList, &QAction::triggered, this, [this] {
+        static const NoJournal noJournal;
+        if (m_commands)
+            writeSeriesFromList({m_state, *m_commands, *m_commandSteps, *m_dialogs,
+                                 m_journal ? *m_journal : static_cast<const PagerJournal&>(noJournal), m_user});
+    });
     connect(m_w.mnuCompare, &QAction::triggered, this, [this] {
         if (m_commands)
             m_commands->compare();
@@ -562,6 +570,17 @@ void Form1::endProgram()
     emit programEnded();
 }
 
+bool Form1::previewsKeysOf(QWidget* window) const
+{
+    if (!window->isActiveWindow())
+        return false;
+    if (window == this)
+        return true;
+    // A list series' window takes scanned serial numbers while it is up.
+    const auto* series = qobject_cast<const Form2*>(window);
+    return series && series->takesScannedSerials();
+}
+
 bool Form1::previewKey(QKeyEvent* key)
 {
     if (!m_commands || key->isAutoRepeat())
@@ -598,7 +617,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
         // or the window itself when nothing has the focus).
         auto* widget = static_cast<QWidget*>(watched);
         QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
-        if (widget == first && widget->window() == this && isActiveWindow()) {
+        if (widget == first && previewsKeysOf(widget->window())) {
             if (previewKey(static_cast<QKeyEvent*>(event)))
                 return true;
             if (noteDisabledPagerKey(static_cast<QKeyEvent*>(event)))

@@ -114,6 +114,9 @@ private:
     friend class Form1StartupSteps;
     friend class Form1CommandSteps;
 
+    // Whether the key preview takes the keys typed in `window`: this one, or
+    // a list series' progress window, while it is the active window.
+    bool previewsKeysOf(QWidget* window) const;
     bool previewKey(QKeyEvent* key);
     // Shows "*" after the caption's file part while the image is changed;
     // runs after each edit's events have been handled.

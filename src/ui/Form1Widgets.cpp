@@ -150,6 +150,7 @@ void buildMenus(Form1Widgets& w, QMainWindow* window)
     w.mnuPager = addMenu(bar, "mnuPager", "&Pager");
     w.mnuRead = addItem(w.mnuPager, "mnuRead", "&Read", QKeySequence(Qt::Key_F3));
     w.mnuWrite = addItem(w.mnuPager, "mnuWrite", "&Write", QKeySequence(Qt::Key_F4));
+    w.mnuWriteList = addItem(w.mnuPager, "mnuWriteList", "Write Series From &List...");
     w.mnuVerify = addItem(w.mnuPager, "mnuVerify", "&Verify", QKeySequence(Qt::Key_F9));
     w.mnuCompare = addItem(w.mnuPager, "mnuCompare", "&Compare");
     w.mnuBackUp = addItem(w.mnuPager, "mnuBackUp", "&Back Up Before Writing");

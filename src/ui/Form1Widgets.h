@@ -101,6 +101,7 @@ struct Form1Widgets {
     QMenu* mnuPager = nullptr;
     QAction* mnuRead = nullptr;
     QAction* mnuWrite = nullptr;
+    QAction* mnuWriteList = nullptr; // a write series from a production list (CSV)
     QAction* mnuVerify = nullptr;
     QAction* mnuCompare = nullptr; // reads the pager and shows how it differs, writing nothing
     QAction* mnuBackUp = nullptr;  // checked: every write first keeps the pager's settings in the history

@@ -4,6 +4,7 @@
 #include "ui/WidgetFactory.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -85,8 +86,22 @@ Form2::Form2(QWidget* parent) : QDialog(parent)
     placeInTwips(lblTally, {588, 2100, 4080, 600});
     lblTally->hide();
 
+    // A list series shows the list and its next row where the capcodes of a
+    // counting series go.
+    lblList = capcodeLabel(this, "lblList", "", 252);
+    lblRow = new QLabel(this);
+    lblRow->setObjectName(QStringLiteral("lblRow"));
+    lblRow->setFont(courierFont(9, true));
+    lblRow->setWordWrap(true);
+    lblRow->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    paintSolid(lblRow, kTeal, kCyan);
+    placeInTwips(lblRow, {588, 600, 4080, 480});
+    lblRow->hide();
+
     cmdWrite = button(this, "cmdWrite", "Write", 1164);
     cmdExit = button(this, "cmdExit", "Exit", 3000);
+    cmdWrite->installEventFilter(this);
+    cmdExit->installEventFilter(this);
     connect(cmdWrite, &QPushButton::clicked, this, &Form2::pressWrite);
     connect(cmdExit, &QPushButton::clicked, this, &Form2::reject);
 }
@@ -127,9 +142,27 @@ void Form2::pressWrite()
     m_busy = false;
 }
 
+bool Form2::eventFilter(QObject* watched, QEvent* event)
+{
+    // A scanned serial number may hold a space, which would press the
+    // focused button in the middle of the scan: in a list series the buttons
+    // take Enter and clicks only.
+    if (m_listSeries && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space)
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+bool Form2::writing() const
+{
+    // "Exit" is off while a series' pager is written, also one that a
+    // scanned serial number started.
+    return m_busy || !cmdExit->isEnabled();
+}
+
 void Form2::closeEvent(QCloseEvent* event)
 {
-    if (m_busy) {
+    if (writing()) {
         event->ignore();
         return;
     }
@@ -138,7 +171,7 @@ void Form2::closeEvent(QCloseEvent* event)
 
 void Form2::reject()
 {
-    if (!m_busy)
+    if (!writing())
         QDialog::reject();
 }
 
@@ -194,9 +227,12 @@ void Form2::setSeriesCaptions(const std::string& capcode1, const std::string& ca
 void Form2::setSeriesButtonsEnabled(bool enabled)
 {
     cmdWrite->setEnabled(enabled);
-    cmdExit->setEnabled(enabled);
+    // With every row of a list written only "Exit" is left.
+    cmdExit->setEnabled(enabled || m_everyRowDone);
     if (enabled)
         cmdWrite->setFocus(); // Enter writes the next pager
+    else if (m_everyRowDone)
+        cmdExit->setFocus();
 }
 
 void Form2::showSeriesOutcome(bool written, const std::string& nextCapcode1, const std::string& nextCapcode2)
@@ -212,6 +248,26 @@ void Form2::showSeriesOutcome(bool written, const std::string& nextCapcode1, con
         next << QString::fromStdString(nextCapcode2);
     lblTally->setText(QString::fromStdString(seriesTallyText(m_tally))
                       + (next.isEmpty() ? QString() : QStringLiteral("\nNext: ") + next.join(QStringLiteral(", "))));
+}
+
+} // namespace pager
+
+namespace pager {
+
+const char* const Form2::kEveryRowWritten = "Every row of the list is written";
+
+void Form2::showListRow(const std::string& list, const std::string& nextRow, const std::string& tally)
+{
+    m_listSeries = true;
+    m_everyRowDone = nextRow.empty();
+    lblList->setText(QStringLiteral(" List : ") + QString::fromStdString(list));
+    lblList->show();
+    const QString row = QString::fromStdString(m_everyRowDone ? std::string(kEveryRowWritten) : nextRow);
+    lblRow->setText(row);
+    lblRow->setToolTip(row); // a long row may not fit
+    lblRow->show();
+    lblTally->setText(QString::fromStdString(tally));
+    lblTally->show();
 }
 
 } // namespace pager

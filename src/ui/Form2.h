@@ -20,7 +20,8 @@ namespace pager {
 //
 // While a transfer runs the window repaints (the transfer's waits let window
 // events run) but cannot be closed: its close box, Esc and "Exit" do nothing
-// until the transfer is over. Positions past the bar's maximum show a full bar.
+// until the transfer is over (also while a pager of a series is written
+// without a press of "Write", by a scanned serial number). Positions past the bar's maximum show a full bar.
 class Form2 final : public QDialog, public ProgressWindow {
     Q_OBJECT
 public:
@@ -40,6 +41,15 @@ public:
     void setSeriesCaptions(const std::string& capcode1, const std::string& capcode2) override;
     void setSeriesButtonsEnabled(bool enabled) override;
     void showSeriesOutcome(bool written, const std::string& nextCapcode1, const std::string& nextCapcode2) override;
+    void showListRow(const std::string& list, const std::string& nextRow, const std::string& tally) override;
+
+    // A series from a production list is open: a serial number scanned here
+    // selects its row (the main window's key preview also takes this
+    // window's keys).
+    bool takesScannedSerials() const { return m_listSeries; }
+
+    // "Every row of the list is written", in place of the next row.
+    static const char* const kEveryRowWritten;
 
     // Screen area a write series should leave uncovered (the capcode boxes):
     // its window goes beside it, inside the screen.
@@ -59,16 +69,20 @@ public:
     QPushButton* cmdWrite = nullptr;
     QPushButton* cmdExit = nullptr;
     QLabel* lblTally = nullptr; // written and failed in this series
+    QLabel* lblList = nullptr;  // a list series: the list's name
+    QLabel* lblRow = nullptr;   // and the row the next press writes
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void activate();
     void pressWrite();
     void showBar();
+    bool writing() const;
 
     std::function<bool(ProgressWindow&)> m_activated;
     std::function<void(ProgressWindow&)> m_writePressed;
@@ -77,6 +91,8 @@ private:
     int m_position = 0;
     QRect m_keepClear;
     SeriesTally m_tally;
+    bool m_listSeries = false;
+    bool m_everyRowDone = false;
 };
 
 } // namespace pager

@@ -3,10 +3,15 @@
 #include "core/UserPrompts.h"
 #include "files/AtomicSave.h"
 #include "files/FileExists.h"
+#include "core/BandPreset.h"
+#include "core/DefaultImage.h"
 #include "history/HistoryText.h"
+#include "operations/ListSeries.h"
+#include "operations/ProductionList.h"
 #include "operations/HistoryImages.h"
 #include "operations/TableCommands.h"
 #include "ui/HistoryTableModel.h"
+#include "ui/QtFileDialogs.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -51,8 +56,11 @@ HistoryWindow::HistoryWindow(const HistoryStore& store, UserPrompts& user, QWidg
       m_table(new QTableView(this)), m_count(new QLabel(this)), m_differences(new QPlainTextEdit(this)),
       m_image(new QComboBox(this)), m_open(button("cmdOpenInEditor", tr("&Open in Editor"), this)),
       m_saveAs(button("cmdSaveAs", tr("&Save As..."), this)),
-      m_export(button("cmdExportCsv", tr("&Export CSV..."), this))
+      m_export(button("cmdExportCsv", tr("&Export CSV..."), this)),
+      m_exportList(button("cmdExportList", tr("Export &List Report..."), this))
 {
+    m_listBase.image = DefaultImage();
+    m_listBase.band = kStartBand;
     setObjectName(QStringLiteral("frmHistory"));
     setWindowTitle(tr("History"));
     resize(960, 600);
@@ -96,6 +104,7 @@ HistoryWindow::HistoryWindow(const HistoryStore& store, UserPrompts& user, QWidg
     buttons->addWidget(m_saveAs);
     buttons->addStretch(1);
     buttons->addWidget(m_export);
+    buttons->addWidget(m_exportList);
     buttons->addWidget(close);
 
     auto* layout = new QVBoxLayout(this);
@@ -112,6 +121,7 @@ HistoryWindow::HistoryWindow(const HistoryStore& store, UserPrompts& user, QWidg
     connect(m_open, &QPushButton::clicked, this, &HistoryWindow::openInEditor);
     connect(m_saveAs, &QPushButton::clicked, this, &HistoryWindow::saveImageAs);
     connect(m_export, &QPushButton::clicked, this, &HistoryWindow::exportCsv);
+    connect(m_exportList, &QPushButton::clicked, this, &HistoryWindow::exportListReport);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     applyFilter();
 }
@@ -191,6 +201,12 @@ std::optional<std::string> HistoryWindow::chooseFile(FileKind kind)
 {
     if (m_chooseFile)
         return m_chooseFile(kind);
+    if (kind == FileKind::List)
+    {
+        QtFileDialogs dialogs;
+        dialogs.setParent(this);
+        return dialogs.chooseListToOpen({});
+    }
     const bool table = kind == FileKind::Table;
     const QString path = QFileDialog::getSaveFileName(
         this, table ? tr("Save As") : tr("Export CSV"), {},
@@ -219,23 +235,58 @@ void HistoryWindow::saveImageAs()
         m_user.warning(*failure);
 }
 
-void HistoryWindow::exportCsv()
+std::optional<std::string> HistoryWindow::chooseCsvToSave()
 {
     auto path = chooseFile(FileKind::Csv);
     if (!path)
-        return;
+        return std::nullopt;
     if (std::filesystem::path(*path).extension().empty())
         *path += ".csv";
     if (fileExists(*path) && !m_user.yesNoDefaultNo(std::string(kOverwriteQuestion)))
+        return std::nullopt;
+    return path;
+}
+
+void HistoryWindow::saveCsv(const std::string& path, const std::string& csv)
+{
+    const auto* bytes = reinterpret_cast<const Byte*>(csv.data());
+    if (const auto failure = saveFileAtomically(path, std::span<const Byte>(bytes, csv.size())))
+        m_user.warning(saveFailedMessage(path, failure->reason));
+}
+
+void HistoryWindow::exportCsv()
+{
+    const auto path = chooseCsvToSave();
+    if (!path)
         return;
     try {
-        const std::string csv = historyCsv(m_store.list(m_model->filter()));
-        const auto* bytes = reinterpret_cast<const Byte*>(csv.data());
-        if (const auto failure = saveFileAtomically(*path, std::span<const Byte>(bytes, csv.size())))
-            m_user.warning(saveFailedMessage(*path, failure->reason));
+        saveCsv(*path, historyCsv(m_store.list(m_model->filter())));
     } catch (const HistoryError& error) {
         m_user.warning(error.what());
     }
+}
+
+void HistoryWindow::exportListReport()
+{
+    const auto listPath = chooseFile(FileKind::List);
+    if (!listPath)
+        return;
+    const ListReading reading = readProductionList(*listPath, m_listBase);
+    if (!reading.list) {
+        m_user.warning(reading.error);
+        return;
+    }
+    std::string csv;
+    try {
+        HistoryFilter filter;
+        filter.listHash = reading.list->hash;
+        csv = listProgressCsv(listProgress(*reading.list, m_store.list(filter)));
+    } catch (const HistoryError& error) {
+        m_user.warning(error.what());
+        return;
+    }
+    if (const auto path = chooseCsvToSave())
+        saveCsv(*path, csv);
 }
 
 } // namespace pager

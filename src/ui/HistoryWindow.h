@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ImageDocument.h"
 #include "history/HistoryStore.h"
 
 #include <QDialog>
@@ -23,16 +24,22 @@ class UserPrompts;
 // Pager > History...: the records of the pager history, newest first,
 // filtered by serial number or capcode, the outcome coloured. The selected
 // record shows what differs between its images; one of them can be opened in
-// the editor, saved as a table file, and the listed records exported as CSV.
+// the editor, saved as a table file, and the listed records exported as CSV,
+// as can a production list's report (each row with how it went).
 class HistoryWindow final : public QDialog {
     Q_OBJECT
 public:
     // Where a file goes: the dialog's choice, or nothing on Cancel.
-    enum class FileKind { Table, Csv };
+    // List is the production list to report on (an open dialog).
+    enum class FileKind { Table, Csv, List };
     using ChooseFile = std::function<std::optional<std::string>(FileKind)>;
 
     HistoryWindow(const HistoryStore& store, UserPrompts& user, QWidget* parent = nullptr);
     ~HistoryWindow() override;
+
+    // The image a production list's rows are checked against (until then
+    // the built-in image in its start band, as pagerctl checks them).
+    void setListBase(const ImageDocument& base) { m_listBase = base; }
 
     // Replaces the Save dialogs (tests).
     void setFileChooser(ChooseFile choose) { m_chooseFile = std::move(choose); }
@@ -49,6 +56,9 @@ public:
     void openInEditor();
     void saveImageAs();
     void exportCsv();
+    // "Export List Report...": a production list's rows with how each went,
+    // as CSV.
+    void exportListReport();
 
 signals:
     // "Open in Editor": the window puts the image into the editor.
@@ -58,6 +68,10 @@ private:
     void applyFilter();
     void showSelection();
     std::optional<std::string> chooseFile(FileKind kind);
+    // The CSV file to save, with ".csv" added to a name without a suffix;
+    // nothing on Cancel or when an existing file is not to be replaced.
+    std::optional<std::string> chooseCsvToSave();
+    void saveCsv(const std::string& path, const std::string& csv);
 
     const HistoryStore& m_store;
     UserPrompts& m_user;
@@ -71,6 +85,8 @@ private:
     QPushButton* m_open;
     QPushButton* m_saveAs;
     QPushButton* m_export;
+    QPushButton* m_exportList;
+    ImageDocument m_listBase;
     std::optional<HistoryRecord> m_selected;
     ChooseFile m_chooseFile;
 };

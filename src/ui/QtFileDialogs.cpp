@@ -7,11 +7,10 @@ namespace pager {
 
 namespace {
 
-std::optional<std::string> choose(QWidget* parent, QFileDialog::AcceptMode mode, const std::string& folder)
+std::optional<std::string> choose(QWidget* parent, QFileDialog::AcceptMode mode, const std::string& folder,
+                                  const QString& title, const char* filter)
 {
-    const bool opening = mode == QFileDialog::AcceptOpen;
-    QFileDialog dialog(parent, opening ? QStringLiteral("Open") : QStringLiteral("Save As"),
-                       QFile::decodeName(folder.c_str()), QString::fromLatin1(kTableFileFilter));
+    QFileDialog dialog(parent, title, QFile::decodeName(folder.c_str()), QString::fromLatin1(filter));
     dialog.setObjectName(QStringLiteral("CommonDialog1"));
     dialog.setAcceptMode(mode);
     // The command tells the user when a chosen file is not there.
@@ -27,12 +26,17 @@ std::optional<std::string> choose(QWidget* parent, QFileDialog::AcceptMode mode,
 
 std::optional<std::string> QtFileDialogs::chooseFileToOpen(const std::string& folder)
 {
-    return choose(m_parent, QFileDialog::AcceptOpen, folder);
+    return choose(m_parent, QFileDialog::AcceptOpen, folder, QStringLiteral("Open"), kTableFileFilter);
 }
 
 std::optional<std::string> QtFileDialogs::chooseFileToSave(const std::string& folder)
 {
-    return choose(m_parent, QFileDialog::AcceptSave, folder);
+    return choose(m_parent, QFileDialog::AcceptSave, folder, QStringLiteral("Save As"), kTableFileFilter);
+}
+
+std::optional<std::string> QtFileDialogs::chooseListToOpen(const std::string& folder)
+{
+    return choose(m_parent, QFileDialog::AcceptOpen, folder, QStringLiteral("Open List"), kProductionListFilter);
 }
 
 } // namespace pager

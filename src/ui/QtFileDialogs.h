@@ -18,6 +18,8 @@ public:
 
     std::optional<std::string> chooseFileToOpen(const std::string& folder) override;
     std::optional<std::string> chooseFileToSave(const std::string& folder) override;
+    // "Open List" with the filter "Production lists (*.csv)".
+    std::optional<std::string> chooseListToOpen(const std::string& folder) override;
 
 private:
     QPointer<QWidget> m_parent;
@@ -25,5 +27,7 @@ private:
 
 // The filter the table-file dialogs offer.
 inline constexpr char kTableFileFilter[] = "Table files (*.tbl)";
+// The filter of the production-list dialog.
+inline constexpr char kProductionListFilter[] = "Production lists (*.csv)";
 
 } // namespace pager

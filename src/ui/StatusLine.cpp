@@ -47,7 +47,8 @@ void StatusLine::show(const QString& text, const QColor& colour, bool pagerMenuE
         palette.setColor(QPalette::WindowText, colour);
         m_w.lblMsg->setPalette(palette);
     }
-    for (QAction* item : {m_w.mnuPager->menuAction(), m_w.mnuRead, m_w.mnuWrite, m_w.mnuVerify, m_w.mnuCompare})
+    for (QAction* item : {m_w.mnuPager->menuAction(), m_w.mnuRead, m_w.mnuWrite, m_w.mnuWriteList, m_w.mnuVerify,
+                           m_w.mnuCompare})
         if (item->isEnabled() != pagerMenuEnabled)
             item->setEnabled(pagerMenuEnabled);
 }

@@ -97,5 +97,22 @@ TEST(RememberingFileDialogsTest, OpenInTheFolderOfTheLastChoiceAndTakeAGivenFile
     EXPECT_EQ(store.loadFolder(), dir.string());
 }
 
+TEST(RememberingFileDialogsTest, AListOpensInTheLastFolderButLeavesTheTableFilesTheirs)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path();
+    RecordingDialogs dialogs;
+    RunRecentFilesStore store;
+    RememberingFileDialogs remembering(dialogs, store);
+    dialogs.answer = (dir / "x.tbl").string();
+    ASSERT_TRUE(remembering.chooseFileToOpen("/program"));
+
+    remembering.chooseNext("/elsewhere/recent.tbl");
+    dialogs.answer = "/lists/batch.csv";
+    EXPECT_EQ(remembering.chooseListToOpen("/program"), "/lists/batch.csv") << "a dialog, not the table file";
+    EXPECT_EQ(store.loadFolder(), dir.string());
+    EXPECT_EQ(remembering.chooseFileToOpen("/program"), "/elsewhere/recent.tbl");
+    EXPECT_EQ(dialogs.folders, (Paths{"/program", dir.string()}));
+}
+
 } // namespace
 } // namespace pager

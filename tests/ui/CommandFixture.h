@@ -170,7 +170,9 @@ protected:
     // Starts the program: one board search, the window shown and active.
     void launchProgrammer()
     {
-        m_programmer = std::make_unique<Programmer>(LinkKind::Usb, &user, testProgrammerOptions(boardPath()));
+        ProgrammerOptions options = testProgrammerOptions(boardPath());
+        options.journalPath = journalPath;
+        m_programmer = std::make_unique<Programmer>(LinkKind::Usb, &user, options);
         // No test here may wait on a real file dialog: one shown is cancelled
         // unless the test scripted an answer.
         window().attachFileDialogs(files);
@@ -280,6 +282,8 @@ protected:
     bool pagerMenuEnabled() { return w().mnuPager->menuAction()->isEnabled() && w().mnuRead->isEnabled(); }
     bool monitorRunning() { return window().timer1().isActive(); }
 
+    // The history file; empty: the program's usual one (under XDG_DATA_HOME).
+    std::string journalPath;
     ScriptedUser user;
     ScriptedFileDialogs files;
     ProgressWindowWatcher progress;

@@ -565,6 +565,7 @@ TEST_F(Form1WidgetsTest, MenusHoldTheirItemsInOrderWithShortcuts)
         {w.mnuPager, "&Pager",
          {{"mnuRead", "&Read", QKeySequence("F3")},
           {"mnuWrite", "&Write", QKeySequence("F4")},
+          {"mnuWriteList", "Write Series From &List...", QKeySequence()},
           {"mnuVerify", "&Verify", QKeySequence("F9")},
           {"mnuCompare", "&Compare", QKeySequence()},
           {"mnuBackUp", "&Back Up Before Writing", QKeySequence()},

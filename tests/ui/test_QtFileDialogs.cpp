@@ -21,6 +21,7 @@ struct DialogCase {
     const char* name;
     QFileDialog::AcceptMode mode;
     bool fileExists;
+    bool list = false; // the production-list dialog
 };
 
 void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
@@ -43,6 +44,8 @@ protected:
                 dialog->reject();
         });
         const std::string start = folder.folder().string();
+        if (GetParam().list)
+            return dialogs.chooseListToOpen(start);
         return GetParam().mode == QFileDialog::AcceptOpen ? dialogs.chooseFileToOpen(start)
                                                           : dialogs.chooseFileToSave(start);
     }
@@ -59,7 +62,9 @@ TEST_P(QtFileDialogsTest, StartsInTheFolderWithTheTableFilterAndAsksNothingItsel
     const auto chosen = show([&](QFileDialog& dialog) {
         EXPECT_EQ(dialog.acceptMode(), c.mode);
         EXPECT_EQ(dialog.directory().absolutePath().toStdString(), folder.folder().string());
-        EXPECT_EQ(dialog.nameFilters(), QStringList{"Table files (*.tbl)"});
+        EXPECT_EQ(dialog.nameFilters(),
+                  QStringList{c.list ? "Production lists (*.csv)" : "Table files (*.tbl)"});
+        EXPECT_EQ(dialog.windowTitle(), c.list ? "Open List" : c.mode == QFileDialog::AcceptOpen ? "Open" : "Save As");
         EXPECT_TRUE(dialog.defaultSuffix().isEmpty());
         EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
         auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -79,7 +84,8 @@ TEST_P(QtFileDialogsTest, CancelChoosesNothing)
 INSTANTIATE_TEST_SUITE_P(Dialogs, QtFileDialogsTest,
                          ::testing::Values(DialogCase{"open_a_missing_file", QFileDialog::AcceptOpen, false},
                                            DialogCase{"save_a_new_file", QFileDialog::AcceptSave, false},
-                                           DialogCase{"save_over_a_file", QFileDialog::AcceptSave, true}),
+                                           DialogCase{"save_over_a_file", QFileDialog::AcceptSave, true},
+                                           DialogCase{"open_a_list", QFileDialog::AcceptOpen, false, true}),
                          caseName<DialogCase>);
 
 } // namespace
