@@ -337,6 +337,7 @@ void PagerCommands::listPress(ProgressWindow& window, ListSeries& series, const 
             window, row->serial ? SerialNumberPolicy::WriteImageOwn : SerialNumberPolicy::KeepPagerOwn, true);
         m_listOfRecord = nullptr;
         series.recordOutcome(row->number, !pressed.failed());
+        window.showPressOutcome(!pressed.failed());
     }
     static_cast<ImageDocument&>(m_state) = editorImage;
     // A verified write showed the written image in the editors: they show

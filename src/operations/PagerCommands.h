@@ -35,6 +35,9 @@ public:
     {
         (void)written, (void)nextCapcode1, (void)nextCapcode2;
     }
+    // After a press of a list series: whether its pager was written and
+    // verified, in place of the last transfer's status.
+    virtual void showPressOutcome(bool written) { (void)written; }
     // A series from a production list: the list, the row the next press
     // writes ("row 3: 1st capcode ..."; empty when every row is done) and the
     // count of rows written, failed and left.

@@ -238,7 +238,7 @@ void Form2::setSeriesButtonsEnabled(bool enabled)
 void Form2::showSeriesOutcome(bool written, const std::string& nextCapcode1, const std::string& nextCapcode2)
 {
     m_tally.record(written);
-    Label1->setText(QLatin1String(written ? kPressWritten : kPressFailed));
+    showPressOutcome(written);
     // The labels above keep the capcodes this press wrote; the next ones
     // (as the boxes now show them) go under the tally.
     QStringList next;
@@ -255,6 +255,11 @@ void Form2::showSeriesOutcome(bool written, const std::string& nextCapcode1, con
 namespace pager {
 
 const char* const Form2::kEveryRowWritten = "Every row of the list is written";
+
+void Form2::showPressOutcome(bool written)
+{
+    Label1->setText(QLatin1String(written ? kPressWritten : kPressFailed));
+}
 
 void Form2::showListRow(const std::string& list, const std::string& nextRow, const std::string& tally)
 {

@@ -41,6 +41,7 @@ public:
     void setSeriesCaptions(const std::string& capcode1, const std::string& capcode2) override;
     void setSeriesButtonsEnabled(bool enabled) override;
     void showSeriesOutcome(bool written, const std::string& nextCapcode1, const std::string& nextCapcode2) override;
+    void showPressOutcome(bool written) override;
     void showListRow(const std::string& list, const std::string& nextRow, const std::string& tally) override;
 
     // A series from a production list is open: a serial number scanned here

@@ -169,6 +169,7 @@ TEST_F(ListSeriesWindow, AFailedVerifyKeepsTheRowForTheNextPager)
     selectWriteMode();
     std::vector<std::string> rows;
     std::vector<std::string> tallies;
+    std::vector<std::string> statuses; // the press's outcome, not the verify's last status
     writeFromList(listFile(kTwoRows),
                   {[&](Form2& form2) {
                        progress.onStatus(kStatusVerifying, [&](Form2&) {
@@ -179,12 +180,14 @@ TEST_F(ListSeriesWindow, AFailedVerifyKeepsTheRowForTheNextPager)
                        pressWrite(form2);
                        rows.push_back(rowStart(form2));
                        tallies.push_back(form2.lblTally->text().toStdString());
+                       statuses.push_back(form2.Label1->text().toStdString());
                    },
                    [&](Form2& form2) {
                        changePager(secondTqm07Pager());
                        pressWrite(form2);
                        rows.push_back(rowStart(form2));
                        tallies.push_back(form2.lblTally->text().toStdString());
+                       statuses.push_back(form2.Label1->text().toStdString());
                        EXPECT_EQ(onBoard(), (std::pair<std::uint32_t, std::string>{2000001, "AB0000000001"}))
                            << "the next pager gets the failed row's values";
                    },
@@ -193,6 +196,7 @@ TEST_F(ListSeriesWindow, AFailedVerifyKeepsTheRowForTheNextPager)
     EXPECT_EQ(rows, (std::vector<std::string>{"row 1: 1st capcode 2000001", "row 2: 1st capcode 2000002"}));
     EXPECT_EQ(tallies,
               (std::vector<std::string>{"Written: 0   Failed: 1   Left: 2", "Written: 1   Failed: 1   Left: 1"}));
+    EXPECT_EQ(statuses, (std::vector<std::string>{Form2::kPressFailed, Form2::kPressWritten}));
     EXPECT_EQ(listWrites(), (std::vector<std::pair<int, bool>>{{1, false}, {1, true}}));
 }
 
