@@ -1,4 +1,4 @@
-#include "ui/ListSeriesCommand.h"
+#include "operations/ListSeriesCommand.h"
 
 #include "core/AppState.h"
 #include "core/UserPrompts.h"
