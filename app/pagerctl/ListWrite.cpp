@@ -74,8 +74,8 @@ ExitCode writeFromList(BoardSession& board, ListSeries& series, ConsoleOutput& o
         if (written.failed() && !wait)
             break;
     }
-    std::cout << "list: " << series.writtenNow() << " written, " << series.failedNow() << " failed attempts, "
-              << series.rowsLeft() << " rows left\n"
+    std::cout << "list: written " << series.writtenNow() << ", failed attempts " << series.failedNow()
+              << ", rows left " << series.rowsLeft() << '\n'
               << std::flush;
     return result;
 }

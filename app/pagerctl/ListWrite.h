@@ -16,7 +16,7 @@ namespace pager::ctl {
 // scanner types it and Enter) writes the row with that serial instead. A
 // failed pager keeps its row for the next one; without waiting a failure ends
 // the run. It ends when every row is done or the input ends, with a summary:
-// "list: 3 written, 1 failed attempts, 0 rows left". The exit status is that
+// "list: written 3, failed attempts 1, rows left 0". The exit status is that
 // of the last pager written.
 ExitCode writeFromList(BoardSession& board, ListSeries& series, ConsoleOutput& output, bool wait,
                        std::istream& input);

@@ -886,7 +886,7 @@ TEST_F(PagerCtlListTest, ThreeRowsAndThreeEntersLeaveThreeRecordsNamingTheirRows
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out, "batch.csv: 0 of 3 rows done, starting at row 1\n"
                        "row 1: written\nrow 2: written\nrow 3: written\n"
-                       "list: 3 written, 0 failed attempts, 0 rows left\n");
+                       "list: written 3, failed attempts 0, rows left 0\n");
     const std::vector<HistoryRecord> kept = records();
     ASSERT_EQ(kept.size(), 3u);
     const std::string serials[] = {"PGR00000001", "PGR000000002", "PGR00000003"};
@@ -930,13 +930,13 @@ TEST_F(PagerCtlListTest, ASecondRunContinuesAtTheFirstRowNotDoneAndRestartBegins
 
     const Outcome interrupted = listWrite("\n"); // the input ends after one pager
     ASSERT_EQ(interrupted.code, 0) << interrupted.err;
-    EXPECT_THAT(interrupted.out, HasSubstr("list: 1 written, 0 failed attempts, 2 rows left"));
+    EXPECT_THAT(interrupted.out, HasSubstr("list: written 1, failed attempts 0, rows left 2"));
 
     const Outcome again = listWrite("\n\n");
     ASSERT_EQ(again.code, 0) << again.err;
     EXPECT_EQ(again.out, "batch.csv: 1 of 3 rows done, continuing at row 2\n"
                          "row 2: written\nrow 3: written\n"
-                         "list: 2 written, 0 failed attempts, 0 rows left\n");
+                         "list: written 2, failed attempts 0, rows left 0\n");
 
     const Outcome restarted = listWrite("\n", {"--restart"});
     EXPECT_THAT(restarted.out, HasSubstr("batch.csv: 0 of 3 rows done, starting at row 1\nrow 1: written\n"));
@@ -956,7 +956,7 @@ TEST_F(PagerCtlListTest, AScannedSerialNumberWritesItsRowAndAnotherIsRefused)
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out, "batch.csv: 0 of 3 rows done, starting at row 1\n"
                        "row 2: written\nrow 1: written\n"
-                       "list: 2 written, 0 failed attempts, 1 rows left\n");
+                       "list: written 2, failed attempts 0, rows left 1\n");
     EXPECT_THAT(run.err, HasSubstr("Serial number NOTINLIST01 is not in batch.csv; nothing was written."));
     EXPECT_THAT(run.err, HasSubstr("Serial number PGR000000002 of batch.csv row 2 is already written"));
 }
@@ -1016,7 +1016,7 @@ TEST_F(PagerCtlListTest, ABoardPulledOutDuringARowGivesThatRowToTheNextPager)
     EXPECT_EQ(process.readAllStandardOutput().toStdString(),
               "batch.csv: 0 of 3 rows done, starting at row 1\n"
               "row 1: written\nrow 2: failed, the next pager gets it\nrow 2: written\nrow 3: written\n"
-              "list: 3 written, 1 failed attempts, 0 rows left\n");
+              "list: written 3, failed attempts 1, rows left 0\n");
     std::vector<std::pair<int, HistoryOutcome>> rows;
     for (const HistoryRecord& record : records())
         rows.emplace_back(record.listRow.value_or(0), record.outcome);
