@@ -1,5 +1,6 @@
 #include "pagerctl/ListWrite.h"
 
+#include "codecs/NumberText.h"
 #include "operations/KeyedSerial.h"
 
 #include <iostream>
@@ -8,14 +9,6 @@
 namespace pager::ctl {
 
 namespace {
-
-std::string trimmed(const std::string& line)
-{
-    const auto first = line.find_first_not_of(" \t\r");
-    if (first == std::string::npos)
-        return {};
-    return line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
-}
 
 // The row the next pager gets: after Enter, the next one; after a scanned
 // serial number, its row. Nothing at the end of the input; `refused` set
@@ -36,7 +29,9 @@ Choice nextChoice(ListSeries& series, ConsoleOutput& output, bool wait, std::ist
     std::string line;
     if (!std::getline(input, line))
         return {true, nullptr};
-    const std::string typed = trimmed(line);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back(); // a line ended by CR LF
+    const std::string typed(trimSpaces(line));
     if (typed.empty())
         return {false, next};
     const auto serial = keyedSerialNumber(typed);

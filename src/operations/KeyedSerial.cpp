@@ -30,4 +30,11 @@ void putKeyedSerial(EepromImage& image, const std::string& serial)
         image.setCell(kSerialAddress + static_cast<int>(i), static_cast<unsigned char>(serial[i]));
 }
 
+std::string shownSerial(std::string_view serial)
+{
+    while (!serial.empty() && serial.back() == ' ')
+        serial.remove_suffix(1);
+    return std::string(serial);
+}
+
 } // namespace pager

@@ -43,4 +43,9 @@ std::optional<std::string> keyedSerialNumber(std::string_view text);
 // own serial-number handling), not here.
 void putKeyedSerial(EepromImage& image, const std::string& serial);
 
+// A serial number as messages and reports show it: without the trailing
+// spaces (the one an 11-character serial number gets, and the padding of an
+// area read from a pager).
+std::string shownSerial(std::string_view serial);
+
 } // namespace pager

@@ -1,6 +1,7 @@
 #include "operations/ListSeries.h"
 
 #include "history/HistoryText.h"
+#include "operations/KeyedSerial.h"
 
 #include <algorithm>
 
@@ -27,9 +28,7 @@ const ListRow* ListSeries::next() const
 
 ListSeries::Scan ListSeries::rowForSerial(std::string_view serial) const
 {
-    std::string shown(serial);
-    while (!shown.empty() && shown.back() == ' ')
-        shown.pop_back();
+    const std::string shown = shownSerial(serial);
     const ListRow* row = m_list.rowWithSerial(serial);
     if (!row)
         return {nullptr, "Serial number " + shown + " is not in " + m_list.name};

@@ -1,10 +1,11 @@
 #include "operations/PagerJournal.h"
 
-#include "operations/SettingsTable.h"
 #include "codecs/Identity.h"
 #include "core/PagerModel.h"
 #include "history/HistoryStore.h"
 #include "operations/ImageReport.h"
+#include "operations/KeyedSerial.h"
+#include "operations/SettingsTable.h"
 
 namespace pager {
 
@@ -78,11 +79,8 @@ void describePager(HistoryRecord& record, const AppState& state, const std::stri
                                    : firstKept(record, HistoryImage::Before, HistoryImage::Read, HistoryImage::Written);
     if (carried) {
         const EepromImage image(*carried);
-        record.serial = printable(*carried, kSerialAddress, kSerialLength);
-        if (!serialAreaValid(image))
-            record.serial.clear();
-        while (!record.serial.empty() && record.serial.back() == ' ')
-            record.serial.pop_back();
+        record.serial = serialAreaValid(image) ? shownSerial(printable(*carried, kSerialAddress, kSerialLength))
+                                               : std::string();
     }
     if (const auto& found = firstKept(record, HistoryImage::Before, HistoryImage::Read, HistoryImage::Written))
         record.model = printable(*found, kModelIdAddress, kPagerModelId.size());

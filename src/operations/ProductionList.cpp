@@ -25,26 +25,14 @@ constexpr std::string_view kSpacingKey = "spacing";
 constexpr std::size_t kListSizeLimit = 256u * 1024u * 1024u;
 
 // While a list is checked nobody is asked anything: a question is answered
-// No (or Cancel), and what would be shown is kept for the refusal message.
+// No (or Cancel); a refused value's message comes back from its setting.
 class QuietUser final : public UserPrompts {
 public:
-    void warning(const std::string& text) override { last = text; }
+    void warning(const std::string&) override {}
     void information(const std::string&) override {}
-    bool okCancel(const std::string& text) override { return refuse(text); }
-    bool yesNo(const std::string& text) override { return refuse(text); }
-    Answer yesNoCancel(const std::string& text) override
-    {
-        refuse(text);
-        return Answer::Cancel;
-    }
-    std::string last;
-
-private:
-    bool refuse(const std::string& text)
-    {
-        last = text;
-        return false;
-    }
+    bool okCancel(const std::string&) override { return false; }
+    bool yesNo(const std::string&) override { return false; }
+    Answer yesNoCancel(const std::string&) override { return Answer::Cancel; }
 };
 
 // What a column holds, found once from its name.
@@ -161,15 +149,6 @@ std::optional<std::string> checkDuplicates(const ListRow& row, DuplicateCheck& c
     return std::nullopt;
 }
 
-// A serial number as a list row keeps it: 11 characters get the trailing space.
-std::string twelveCharacterSerial(std::string_view serial)
-{
-    std::string text(serial);
-    if (text.size() == KeyedSerial::kLength - 1)
-        text += ' ';
-    return text;
-}
-
 } // namespace
 
 bool ProductionList::hasSerials() const
@@ -186,7 +165,8 @@ const ListRow* ProductionList::row(int number) const
 
 const ListRow* ProductionList::rowWithSerial(std::string_view serial) const
 {
-    const std::string wanted = twelveCharacterSerial(serial);
+    // As a list keeps it: an 11-character one gets the trailing space.
+    const std::string wanted = keyedSerialNumber(serial).value_or(std::string(serial));
     for (const ListRow& candidate : rows)
         if (candidate.serial && *candidate.serial == wanted)
             return &candidate;
@@ -242,7 +222,6 @@ ListReading parseProductionList(std::string_view text, const std::string& name, 
         if (!fault) {
             // Each row is checked on its own copy of the image the list starts from.
             scratch = base;
-            quiet.last.clear();
             fault = applyListRow(scratch, row, quiet);
         }
         if (fault) {
@@ -319,7 +298,7 @@ std::optional<std::string> applyListRow(ImageDocument& document, const ListRow& 
     if (row.capcode2 && !setCapcodeValue(changed.image, 1, *row.capcode2))
         return std::string(kCapcode2Column) + ": " + kCapcodeOutOfRange;
     if (row.serial)
-        putKeyedSerial(changed.image, twelveCharacterSerial(*row.serial));
+        putKeyedSerial(changed.image, *row.serial); // 12 characters, as readRow keeps it
     document = std::move(changed);
     return std::nullopt;
 }
@@ -336,12 +315,8 @@ std::string listRowText(const ListRow& row)
         add("1st capcode " + std::to_string(*row.capcode1));
     if (row.capcode2)
         add("2nd capcode " + std::to_string(*row.capcode2));
-    if (row.serial) {
-        std::string serial = *row.serial;
-        while (!serial.empty() && serial.back() == ' ')
-            serial.pop_back();
-        add("serial " + serial);
-    }
+    if (row.serial)
+        add("serial " + shownSerial(*row.serial));
     for (const Assignment& assignment : row.settings)
         add(assignment.key + "=" + assignment.value);
     return text;
