@@ -250,10 +250,6 @@ void Form2::showSeriesOutcome(bool written, const std::string& nextCapcode1, con
                       + (next.isEmpty() ? QString() : QStringLiteral("\nNext: ") + next.join(QStringLiteral(", "))));
 }
 
-} // namespace pager
-
-namespace pager {
-
 const char* const Form2::kEveryRowWritten = "Every row of the list is written";
 
 void Form2::showPressOutcome(bool written)

@@ -1,14 +1,14 @@
 #include "ui/HistoryWindow.h"
 
+#include "core/BandPreset.h"
+#include "core/DefaultImage.h"
 #include "core/UserPrompts.h"
 #include "files/AtomicSave.h"
 #include "files/FileExists.h"
-#include "core/BandPreset.h"
-#include "core/DefaultImage.h"
 #include "history/HistoryText.h"
+#include "operations/HistoryImages.h"
 #include "operations/ListSeries.h"
 #include "operations/ProductionList.h"
-#include "operations/HistoryImages.h"
 #include "operations/TableCommands.h"
 #include "ui/HistoryTableModel.h"
 #include "ui/QtFileDialogs.h"
@@ -201,8 +201,7 @@ std::optional<std::string> HistoryWindow::chooseFile(FileKind kind)
 {
     if (m_chooseFile)
         return m_chooseFile(kind);
-    if (kind == FileKind::List)
-    {
+    if (kind == FileKind::List) {
         QtFileDialogs dialogs;
         dialogs.setParent(this);
         return dialogs.chooseListToOpen({});
