@@ -229,8 +229,8 @@ private:
                 return kBadInput;
             }
             try {
-                series.emplace(std::move(*reading.list), journal().listRowsWritten(reading.list->hash),
-                               m_options.restart);
+                const std::vector<int> done = journal().listRowsWritten(reading.list->hash);
+                series.emplace(std::move(*reading.list), done, m_options.restart);
             } catch (const HistoryError& error) {
                 m_output.message(error.what());
                 return kBadInput;
@@ -445,11 +445,7 @@ private:
     // Each row of a production list with how it went.
     int listHistory()
     {
-        // The rows are checked as a write of the built-in image checks them.
-        ImageDocument base;
-        base.image = DefaultImage();
-        base.band = kStartBand;
-        ListReading reading = readProductionList(*m_options.list, base);
+        ListReading reading = readProductionList(*m_options.list, builtInListBase());
         if (!reading.list) {
             m_output.message(reading.error);
             return kBadInput;

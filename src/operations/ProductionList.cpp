@@ -2,6 +2,8 @@
 
 #include "codecs/Identity.h"
 #include "codecs/NumberText.h"
+#include "core/BandPreset.h"
+#include "core/DefaultImage.h"
 #include "files/CsvRecords.h"
 #include "files/ReadFile.h"
 #include "operations/KeyedSerial.h"
@@ -245,6 +247,14 @@ ListReading readProductionList(const std::string& path, const ImageDocument& bas
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
     return parseProductionList(text, name, base);
+}
+
+ImageDocument builtInListBase()
+{
+    ImageDocument base;
+    base.image = DefaultImage();
+    base.band = kStartBand;
+    return base;
 }
 
 std::string listHash(std::string_view bytes)

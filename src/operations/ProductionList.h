@@ -52,6 +52,10 @@ ListReading readProductionList(const std::string& path, const ImageDocument& bas
 // The same for text already read; `name` is the list's name in messages.
 ListReading parseProductionList(std::string_view text, const std::string& name, const ImageDocument& base);
 
+// The image a list is checked against when no table file is at hand (a
+// report of its rows): the built-in image in the start band.
+ImageDocument builtInListBase();
+
 // The hash a list (and its history records) is known by.
 std::string listHash(std::string_view bytes);
 

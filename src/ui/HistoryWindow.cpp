@@ -1,7 +1,5 @@
 #include "ui/HistoryWindow.h"
 
-#include "core/BandPreset.h"
-#include "core/DefaultImage.h"
 #include "core/UserPrompts.h"
 #include "files/AtomicSave.h"
 #include "files/FileExists.h"
@@ -59,8 +57,6 @@ HistoryWindow::HistoryWindow(const HistoryStore& store, UserPrompts& user, QWidg
       m_export(button("cmdExportCsv", tr("&Export CSV..."), this)),
       m_exportList(button("cmdExportList", tr("Export &List Report..."), this))
 {
-    m_listBase.image = DefaultImage();
-    m_listBase.band = kStartBand;
     setObjectName(QStringLiteral("frmHistory"));
     setWindowTitle(tr("History"));
     resize(960, 600);

@@ -2,6 +2,7 @@
 
 #include "core/ImageDocument.h"
 #include "history/HistoryStore.h"
+#include "operations/ProductionList.h"
 
 #include <QDialog>
 
@@ -86,7 +87,7 @@ private:
     QPushButton* m_saveAs;
     QPushButton* m_export;
     QPushButton* m_exportList;
-    ImageDocument m_listBase;
+    ImageDocument m_listBase = builtInListBase();
     std::optional<HistoryRecord> m_selected;
     ChooseFile m_chooseFile;
 };
